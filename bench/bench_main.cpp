@@ -1,0 +1,58 @@
+// Runs every registered benchmark and prints one ratio line per baseline/measured pair.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "pairs.hpp"
+
+namespace Bench {
+
+std::map<std::string, double>& Targets() {
+    static std::map<std::string, double> targets;
+    return targets;
+}
+
+namespace {
+
+// Keeps the console output and remembers the real time per iteration of every case.
+class PairReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0) continue;
+            _seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void PrintPairs() const {
+        for (const auto& [pair, target] : Targets()) {
+            auto base = _seconds.find(pair + "/baseline");
+            auto measured = _seconds.find(pair + "/measured");
+            if (base == _seconds.end() || measured == _seconds.end() || base->second <= 0) {
+                std::printf("%s ratio missing target %.2f\n", pair.c_str(), target);
+                continue;
+            }
+            std::printf("%s ratio %.2f target %.2f\n", pair.c_str(),
+                        measured->second / base->second, target);
+        }
+    }
+
+private:
+    std::map<std::string, double> _seconds;
+};
+
+}  // namespace
+}  // namespace Bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Bench::PairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintPairs();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "engine/log/log.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Engine::Log {
+namespace {
+
+TEST(Log, FilterDropsLinesBelowItsLevel) {
+    Capture capture;
+    Level before = Filter();
+    SetFilter(Level::Exception);
+    Warning("dropped warning");
+    Exception("kept exception");
+    SetFilter(before);
+    EXPECT_FALSE(capture.Contains("dropped warning"));
+    EXPECT_TRUE(capture.Contains("[exception] kept exception"));
+}
+
+}  // namespace
+}  // namespace Engine::Log
