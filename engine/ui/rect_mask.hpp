@@ -1,0 +1,12 @@
+// Limits the graphics below it to its rectangle, for drawing and for the pointer: a graphic
+// wholly outside is neither drawn nor hit, and a hit counts only inside the mask. The renderer
+// has no clip rectangle, so a graphic that straddles the edge is drawn whole.
+#pragma once
+
+#include "engine/core/component.hpp"
+
+namespace Engine {
+
+class RectMask : public Component {};
+
+}  // namespace Engine

@@ -1,0 +1,106 @@
+// The rectangle of a UI element, laid out inside its parent's rectangle (the canvas at the root)
+// in reference units, y up: anchors pick a box of the parent (0..1), the pivot is the point of
+// the element that the anchored position places, the size delta is added to the anchors' box.
+// Once on an object it owns the object's local position (the pivot relative to the parent's
+// pivot); moving the object (code, animation, physics) shifts the anchored position with it.
+// The object's local scale and rotation apply about the pivot, to the element and its children.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/draw/draw_types.hpp"
+
+namespace Engine {
+
+class Canvas;
+
+// Where an element lands on screen: `rect` in pixels before rotation, turned by `degrees`
+// counter-clockwise about `pivot` (0..1 within rect, 0,0 = top left), as Renderer takes them.
+struct ScreenBox {
+    Rect rect;
+    float degrees = 0;
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+// The smallest screen rectangle that holds the turned box.
+Rect Bounds(const ScreenBox& box);
+// The overlap of two rectangles (zero-sized when they do not overlap).
+Rect Intersect(Rect a, Rect b);
+bool Overlaps(Rect a, Rect b);
+
+class RectTransform : public Component {
+public:
+    Vec2 AnchorMin() const { return _anchorMin; }
+    Vec2 AnchorMax() const { return _anchorMax; }
+    void SetAnchorMin(Vec2 anchor);
+    void SetAnchorMax(Vec2 anchor);
+    void SetAnchors(Vec2 min, Vec2 max);
+    Vec2 Pivot() const;  // (0.5, 0.5) on a canvas' own rectangle
+    void SetPivot(Vec2 pivot);
+    // Reference units from the anchors' reference point to the pivot.
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 position);
+    Vec2 SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(Vec2 delta);
+
+    // The rectangle's size in reference units, before this object's own scale.
+    Vec2 Size() const;
+    // Sets the size by changing the size delta; the anchors stay.
+    void SetSize(Vec2 size);
+    // The rectangle's bottom-left corner relative to the pivot (so -pivot × size).
+    Vec2 LocalMin() const;
+    // The parent's rectangle size (the canvas' at the root; zero when the parent has none).
+    Vec2 ParentSize() const;
+    // Sets the anchored position that puts the pivot at `point` of the parent's space
+    // (reference units from the parent's pivot), whatever the anchors.
+    void PlacePivotAt(Vec2 point);
+
+    // The outermost canvas on this object or above it; null outside any canvas.
+    Canvas* GetCanvas() const;
+
+    // Screen placement, with the scale and rotation of this object and its ancestors.
+    ScreenBox ScreenGeometry() const;
+    Rect ScreenRect() const { return ScreenGeometry().rect; }
+    bool ContainsScreenPoint(Vec2 screen) const;
+    // Between screen pixels and this element's space (reference units from its pivot, y up).
+    Vec2 ScreenToLocal(Vec2 screen) const;
+    Vec2 LocalToScreen(Vec2 local) const;
+    // Between this element's space and its canvas' space (reference units from the canvas
+    // centre, y up).
+    Vec2 ToCanvas(Vec2 local) const;
+    Vec2 FromCanvas(Vec2 canvasPoint) const;
+
+    // Writes the object's local position from the layout, first taking in any move made to the
+    // object since the last write. The canvas runs it over its tree before routing pointer
+    // events and before drawing; the setters run it on their subtree at once.
+    void Sync() const;
+
+    void Fields(FieldList& fields) override;
+
+protected:
+    void OnCreate() override { SyncSubtree(); }
+    void OnEnable() override { Sync(); }
+
+private:
+    friend class Canvas;
+    bool IsCanvasRoot() const;
+    // The parent's rectangle in the parent's own space: bottom-left corner and size.
+    void ParentRect(Vec2& min, Vec2& size) const;
+    Vec2 AnchorReference() const;  // in the parent's space
+    void SyncChain() const;        // this element and its ancestors, top down
+    void SyncSubtree() const;      // this element and its descendants
+    void Absorb() const;
+    void Changed();
+    ScreenBox GeometryUnsynced() const;
+    Vec2 ToCanvasUnsynced(Vec2 local) const;
+    Vec2 FromCanvasUnsynced(Vec2 canvasPoint) const;
+
+    Vec2 _anchorMin{0.5f, 0.5f};  // 0..1 of the parent's rectangle
+    Vec2 _anchorMax{0.5f, 0.5f};
+    Vec2 _pivot{0.5f, 0.5f};         // 0..1 of this rectangle
+    mutable Vec2 _anchoredPosition;  // reference units
+    Vec2 _sizeDelta{100, 100};       // reference units
+    mutable Vec2 _written;           // the local position last written to the object
+    mutable bool _hasWritten = false;
+};
+
+}  // namespace Engine
