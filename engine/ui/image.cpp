@@ -26,7 +26,12 @@ void Image::DrawGraphic(Renderer& renderer, const Canvas&) {
     ScreenBox box = r->ScreenGeometry();
     Color color = DrawColor();
     const auto& sprite = ActiveSprite();
+    bool grey = _grey || StateGrey();
     if (!sprite) {
+        if (grey) {
+            float luma = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+            color = {luma, luma, luma, color.a};
+        }
         renderer.FillRect(box.rect, color);
         return;
     }
@@ -45,7 +50,7 @@ void Image::DrawGraphic(Renderer& renderer, const Canvas&) {
         box.pivot = {(pivotAt.x - fitted.x) / fitted.w, (pivotAt.y - fitted.y) / fitted.h};
         box.rect = fitted;
     }
-    renderer.DrawSprite(*sprite, box.rect, box.degrees, box.pivot, color, _grey || StateGrey());
+    renderer.DrawSprite(*sprite, box.rect, box.degrees, box.pivot, color, grey);
 }
 
 void Image::Fields(FieldList& f) {

@@ -38,8 +38,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-// Closer than this (reference units) counts as at the bound.
+// Closer than this (reference units) counts as at the bound; slower than 1 unit a second,
+// closer than the second.
 constexpr float kSettle = 0.01f;
+constexpr float kSettleSlow = 1.0f;
 
 }  // namespace
 
@@ -78,11 +80,21 @@ ScrollView::Bounds ScrollView::Measure() const {
     b.viewMax = b.viewMin + view->Size().x;
     Vec2 min = content->LocalMin(), size = content->Size();
     float lo = 1e30f, hi = -1e30f;
-    for (Vec2 corner :
-         {min, min + size, Vec2{min.x, min.y + size.y}, Vec2{min.x + size.x, min.y}}) {
-        float x = view->FromCanvas(content->ToCanvas(corner)).x;
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
+    const Object& c = content->Owner();
+    if (c.Parent() == &view->Owner() && c.LocalRotation() == 0) {
+        // The usual case, kept free of rounding so that the ends read exactly 0 and 1.
+        content->Sync();
+        float scale = c.LocalScale().x;
+        float a = c.LocalPosition().x + min.x * scale, b = a + size.x * scale;
+        lo = std::min(a, b);
+        hi = std::max(a, b);
+    } else {
+        for (Vec2 corner :
+             {min, min + size, Vec2{min.x, min.y + size.y}, Vec2{min.x + size.x, min.y}}) {
+            float x = view->FromCanvas(content->ToCanvas(corner)).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
     }
     // A content narrower than the view behaves as if it were the view's width, grown about
     // its pivot, so it rests where its pivot puts it.
@@ -186,8 +198,12 @@ void ScrollView::OnLateUpdate() {
             if (_movementType == MovementType::Elastic && offset != 0) {
                 float speed = _velocity;
                 to = SmoothDamp(x, x + offset, speed, _elasticity, dt);
-                if (std::fabs(speed) < 1) speed = 0;
-                if (std::fabs(x + offset - to) < kSettle) {
+                // Slow and within a unit (about a pixel) counts as arrived: a spring that
+                // starts again from rest every frame would only creep closer.
+                bool slow = std::fabs(speed) < 1;
+                if (slow) speed = 0;
+                float left = std::fabs(x + offset - to);
+                if (left < kSettle || (slow && left < kSettleSlow)) {
                     to = x + offset;
                     speed = 0;
                 }

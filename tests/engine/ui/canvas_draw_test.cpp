@@ -49,6 +49,19 @@ TEST(CanvasDrawing, GraphicsInHierarchyOrderSkippingInactiveAndDisabled) {
     EXPECT_RECT_NEAR(calls[2].rect, (Rect{882, 762, 96, 96}));
 }
 
+TEST(CanvasDrawing, GreyedFillIsDesaturated) {
+    UiWorld ui;
+    Image* image = ui.Picture("image", nullptr, {0, 0}, {10, 10});
+    image->SetColor({1, 0, 0, 0.5f});
+    image->SetGrey(true);
+    const DrawCall& fill = ui.Draw().at(0);
+    EXPECT_EQ(fill.kind, Kind::Fill);
+    EXPECT_NEAR(fill.color.r, 0.299f, 1e-6);
+    EXPECT_EQ(fill.color.r, fill.color.g);
+    EXPECT_EQ(fill.color.g, fill.color.b);
+    EXPECT_EQ(fill.color.a, 0.5f);
+}
+
 TEST(CanvasDrawing, PreserveAspectAndNativeSize) {
     UiWorld ui;
     auto wide = std::make_shared<TestSprite>("art/wide.png", Vec2{200, 50});
