@@ -62,6 +62,9 @@ bool Open() {
     if ((have & wanted) != wanted)
         Log::Warning(
             "audio output cannot decode every format (Ogg, Opus, MIDI); some clips stay silent");
+    // The mixer marks a paused channel with the tick count of the pause, so a pause in the first
+    // millisecond after SDL starts its clock would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     s.busy.assign(Mix_AllocateChannels(kFirstChannels), false);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -89,6 +92,13 @@ void Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+int SDLCALL Readable(const char* path, void*) {
+    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+    if (!rw) return 0;
+    SDL_RWclose(rw);
+    return 1;
+}
+
 // The clip's sound for the device, decoded on first use; null members when it cannot sound
 // (a failure is logged once per clip and device session).
 Decoded& Decode(const AudioClip& clip) {
@@ -98,10 +108,17 @@ Decoded& Decode(const AudioClip& clip) {
     auto bytes = clip.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (clip.GetFormat() == AudioClip::Format::Midi) {
+        // Without a soundfont the synthesiser would load the song and play it silently.
+        if (!Mix_EachSoundFont(Readable, nullptr)) {
+            const char* fonts = Mix_GetSoundFonts();
+            Log::Error("sound '" + clip.Path() + "': MIDI cannot play, no General MIDI soundfont at " +
+                       (fonts ? fonts : "any known place") + " (package timgm6mb-soundfont)");
+            if (rw) SDL_RWclose(rw);
+            return it->second;
+        }
         it->second.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
         if (!it->second.music)
-            Log::Error("sound '" + clip.Path() + "': MIDI cannot play (" + Mix_GetError() +
-                       "; is a General MIDI soundfont such as timgm6mb-soundfont installed?)");
+            Log::Error("sound '" + clip.Path() + "': MIDI cannot play (" + Mix_GetError() + ")");
     } else {
         it->second.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!it->second.chunk)
