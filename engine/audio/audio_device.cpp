@@ -111,7 +111,8 @@ Decoded& Decode(const AudioClip& clip) {
         // Without a soundfont the synthesiser would load the song and play it silently.
         if (!Mix_EachSoundFont(Readable, nullptr)) {
             const char* fonts = Mix_GetSoundFonts();
-            Log::Error("sound '" + clip.Path() + "': MIDI cannot play, no General MIDI soundfont at " +
+            Log::Error("sound '" + clip.Path() +
+                       "': MIDI cannot play, no General MIDI soundfont at " +
                        (fonts ? fonts : "any known place") + " (package timgm6mb-soundfont)");
             if (rw) SDL_RWclose(rw);
             return it->second;

@@ -60,29 +60,31 @@ float AudioSystem::DeviceVolume(const AudioChannel& channel) const {
 void AudioSystem::OnFrameStart(World& world) {
     if (_paused) return;
     const double seconds = world.GetTime().UnscaledDeltaTime;
-    // Ending removes entries; walk a snapshot of who was playing when the frame began.
-    std::vector<AudioChannel*> channels;
-    channels.reserve(_playing.size());
-    for (const Entry& e : _playing) channels.push_back(e.channel);
-    for (AudioChannel* c : channels) {
-        Entry* e = Find(*c);
-        if (!e || c->_paused) continue;
-        switch (c->Advance(seconds)) {
+    bool ended = false;
+    // No hook runs in here, so the list cannot change under the loop.
+    for (Entry& e : _playing) {
+        AudioChannel& c = *e.channel;
+        if (c._paused) continue;
+        switch (c.Advance(seconds)) {
             case AudioChannel::Step::Going:
                 break;
             case AudioChannel::Step::Wrapped:
                 // A channel that turned looping while it played was started once on the device.
-                if (!e->voice.Loops) {
-                    AudioDevice::Stop(e->voice);
-                    StartVoice(*e);
+                if (!e.voice.Loops) {
+                    AudioDevice::Stop(e.voice);
+                    StartVoice(e);
                 }
                 break;
             case AudioChannel::Step::Ended:
-                Stopped(*c);
-                c->Reset();
+                AudioDevice::Stop(e.voice);
+                c._system = nullptr;
+                c.Reset();
+                ended = true;
                 break;
         }
     }
+    if (ended)
+        std::erase_if(_playing, [](const Entry& e) { return e.channel->_system == nullptr; });
 }
 
 void AudioSystem::Started(AudioChannel& channel) {

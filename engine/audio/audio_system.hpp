@@ -39,8 +39,9 @@ public:
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
 
-    // What the device is doing, for tests and overlays: voices sounding and voices paused, and
-    // the volume (0..1) a channel goes out at, or -1 when it has no voice on the device.
+    // What the device is doing, for tests and overlays: voices sounding and voices paused on
+    // the device (which every AudioSystem shares; 0 without one), and the volume (0..1) this
+    // system's channel goes out at, or -1 when it has no voice on the device.
     int SoundingVoices() const;
     int PausedVoices() const;
     float DeviceVolume(const AudioChannel& channel) const;

@@ -1,18 +1,24 @@
 // Channels on the engine clock: one-shots end after exactly their length in frames, loops go
 // on, Stop, Pause and the global pause hold the position; the same with SDL's dummy device and
 // with no device. Then what reaches the device: voices, volumes, the music stream, teardown.
+#include "engine/audio/audio_channel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace Engine {
+
+inline void PrintTo(AudioSystem::Output output, std::ostream* os) {
+    *os << (output == AudioSystem::Output::Device ? "Output::Device" : "Output::None");
+}
+
 namespace {
 
 using namespace TestSounds;
@@ -261,7 +267,9 @@ TEST(AudioClockWithoutSystem, AChannelWarnsOnceAndStaysSilent) {
 class AudioDeviceTest : public ::testing::Test, public AudioFixture {
 public:
     AudioDeviceTest() : AudioFixture(Output::Device) {}
-    void SetUp() override { ASSERT_TRUE(system->HasDevice()) << "SDL_AUDIODRIVER=dummy should open"; }
+    void SetUp() override {
+        ASSERT_TRUE(system->HasDevice()) << "SDL_AUDIODRIVER=dummy should open";
+    }
 };
 
 TEST_F(AudioDeviceTest, VoicesFollowPlayPauseAndTheGlobalPause) {

@@ -1,9 +1,10 @@
 // Clips loaded by content path: their lengths, the cache, the one log line and silent fallback
 // for files that are missing or not sound, and clips named in templates.
+#include "engine/audio/audio_clip.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_channel.hpp"
-#include "engine/audio/audio_clip.hpp"
 #include "engine/log/log.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
@@ -83,7 +84,8 @@ TEST_F(AudioClipTest, FilesThatAreNotSoundAreLoggedOnceAndLoadSilent) {
     const Case cases[] = {
         {"sounds/missing.wav", "cannot read"},
         {"sounds/folder.wav", "cannot read"},
-        {folder.Write("sounds/garbage.wav", Bytes{0x13, 0x37, 0xBE, 0xEF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+        {folder.Write("sounds/garbage.wav",
+                      Bytes{0x13, 0x37, 0xBE, 0xEF, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
          "not a WAV, Ogg or MIDI file"},
         {folder.Write("sounds/empty.ogg", Bytes{}), "not a WAV, Ogg or MIDI file"},
         {folder.Write("sounds/damaged.wav", damagedWav), "damaged WAV"},
@@ -128,10 +130,11 @@ TEST_F(AudioClipTest, AMissingClipDoesNotFailTheTemplateThatNamesIt) {
     channel.Fields(fields);
     Log::Capture log;
     FieldReader reader(FieldReader::Mode::Strict);
-    ASSERT_TRUE(ReadFields(fields,
-                           Json::parse(R"({"_clip": ")" + path +
-                                       R"(", "_volume": 1.5, "_loop": true, "_playOnEnable": true})"),
-                           reader))
+    ASSERT_TRUE(
+        ReadFields(fields,
+                   Json::parse(R"({"_clip": ")" + path +
+                               R"(", "_volume": 1.5, "_loop": true, "_playOnEnable": true})"),
+                   reader))
         << reader.Error();
     EXPECT_EQ(channel.Clip(), AudioClip::Load(path));
     EXPECT_EQ(channel.Volume(), 1.0f);  // authored out of range, used clamped

@@ -1,8 +1,9 @@
 // Song lengths read from the bytes of MIDI, Ogg and WAV files, and the damage that each reader
 // must refuse with a reason instead of reading past the end.
+#include "engine/audio/audio_format.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio_format.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace Engine {
@@ -35,8 +36,7 @@ TEST(AudioFormat, MidiLengthFollowsTicksTempoMapAndTiming) {
         {"tempo doubled at the start",
          Midi(0, 480, {MidiTrack().Tempo(0, 250000).NoteOn(0, 60).NoteOff(960, 60).End(0)}), 0.5},
         {"tempo change half way",
-         Midi(0, 480,
-              {MidiTrack().NoteOn(0, 60).Tempo(480, 1000000).NoteOff(480, 60).End(0)}),
+         Midi(0, 480, {MidiTrack().NoteOn(0, 60).Tempo(480, 1000000).NoteOff(480, 60).End(0)}),
          0.5 + 1.0},
         {"tempo track applies to every track, the longest track ends the song",
          Midi(1, 480,
@@ -104,21 +104,24 @@ TEST(AudioFormat, DamagedMidiIsRefusedWithAReason) {
         {"not a MIDI file", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "header"},
         {"header cut short", truncated(good, 12), "header"},
         {"no ticks per beat", Midi(0, 0, {MidiTrack().End(10)}), "ticks per beat"},
-        {"bad SMPTE rate", Midi(0, static_cast<std::uint16_t>((0xE0 << 8) | 40), {MidiTrack().End(1)}),
-         "SMPTE"},
+        {"bad SMPTE rate",
+         Midi(0, static_cast<std::uint16_t>((0xE0 << 8) | 40), {MidiTrack().End(1)}), "SMPTE"},
         {"format 3", Midi(3, 480, {MidiTrack().End(10)}), "format 3"},
         {"no tracks", Midi(0, 480, {}), "no tracks"},
         {"track longer than the file", withTrackLength(good, 1000), "past the end of the file"},
         {"file cut inside a track", truncated(good, good.size() - 2), "past the end of the file"},
-        {"delta time of five bytes", Midi(0, 480, {MidiTrack().Raw({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1})}),
+        {"delta time of five bytes",
+         Midi(0, 480, {MidiTrack().Raw({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 1})}),
          "delta time"},
-        {"data byte before any status", Midi(0, 480, {MidiTrack().Event(0, {60, 100})}), "without a status"},
-        {"meta event longer than its track", Midi(0, 480, {MidiTrack().Event(0, {0xFF, 0x01, 50, 'x'})}),
-         "meta event"},
+        {"data byte before any status", Midi(0, 480, {MidiTrack().Event(0, {60, 100})}),
+         "without a status"},
+        {"meta event longer than its track",
+         Midi(0, 480, {MidiTrack().Event(0, {0xFF, 0x01, 50, 'x'})}), "meta event"},
         {"sysex longer than its track", Midi(0, 480, {MidiTrack().Event(0, {0xF0, 9, 1})}),
          "system exclusive"},
         {"note cut short", Midi(0, 480, {MidiTrack().Event(0, {0x90, 60})}), "cut short"},
-        {"status byte as note data", Midi(0, 480, {MidiTrack().Event(0, {0x90, 0x90, 1})}), "bad data byte"},
+        {"status byte as note data", Midi(0, 480, {MidiTrack().Event(0, {0x90, 0x90, 1})}),
+         "bad data byte"},
         {"status byte that files cannot hold", Midi(0, 480, {MidiTrack().Event(0, {0xF4})}),
          "unexpected status"},
         {"delta time with no event", Midi(0, 480, {MidiTrack().Raw({0x10})}), "event missing"},

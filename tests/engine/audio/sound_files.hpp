@@ -103,7 +103,8 @@ private:
     Bytes _bytes;
 };
 
-inline Bytes Midi(std::uint16_t format, std::uint16_t division, const std::vector<MidiTrack>& tracks) {
+inline Bytes Midi(std::uint16_t format, std::uint16_t division,
+                  const std::vector<MidiTrack>& tracks) {
     Bytes out;
     Append(out, "MThd");
     Append(out, 6, 4, true);
@@ -188,7 +189,8 @@ public:
     // Writes the file and returns its content path.
     std::string Write(const std::string& path, const Bytes& bytes) const {
         std::ofstream out(_root / path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     std::string CopyTestData(const std::string& path) const {
