@@ -1,7 +1,9 @@
 // An audio source on a scene object: one clip at a time with its volume and loop flag. Whether
 // it plays follows the AudioSystem's clock (the world's real frame time), not the device, so a
 // one-shot stops exactly when its clip's length has passed in frames. A channel that is disabled
-// or destroyed stops its sound. Needs an AudioSystem in its world.
+// or destroyed stops its sound. Needs an AudioSystem in its world. MIDI has one music stream on
+// the device: the channel that played a MIDI last holds it, and an older MIDI channel goes on by
+// the clock, silently (logged).
 #pragma once
 
 #include <memory>

@@ -166,14 +166,14 @@ std::optional<double> WavSeconds(std::span<const std::uint8_t> bytes, std::strin
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Fail(error, "too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Fail(error, SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) return Fail(error, SDL_GetError());
+    if (!SDL_LoadWAV_RW(rw, 1, &layout, &samples, &length)) return Fail(error, SDL_GetError());
     SDL_FreeWAV(samples);
-    std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes == 0 || spec.freq <= 0) return Fail(error, "no sample format");
-    return static_cast<double>(length / frameBytes) / spec.freq;
+    std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(layout.format) / 8 * layout.channels;
+    if (frameBytes == 0 || layout.freq <= 0) return Fail(error, "no sample format");
+    return static_cast<double>(length / frameBytes) / layout.freq;
 }
 
 std::optional<double> OggSeconds(std::span<const std::uint8_t> bytes, std::string& error) {
