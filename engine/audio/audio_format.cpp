@@ -53,7 +53,7 @@ public:
     bool Vlq(std::uint32_t& v) {
         v = 0;
         for (int i = 0; i < 4; ++i) {
-            std::uint8_t b;
+            std::uint8_t b = 0;
             if (!U8(b)) return false;
             v = (v << 7) | (b & 0x7F);
             if (!(b & 0x80)) return true;
@@ -105,10 +105,10 @@ bool ReadTrack(Reader r, std::vector<TempoChange>& tempos, std::uint64_t& endTic
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (!r.AtEnd()) {
-        std::uint32_t delta;
+        std::uint32_t delta = 0;
         if (!r.Vlq(delta)) return Bad(error, "bad delta time at byte " + std::to_string(r.At()));
         tick += delta;
-        std::uint8_t status;
+        std::uint8_t status = 0;
         if (!r.Peek(status)) return Bad(error, "event missing after a delta time");
         if (status & 0x80) {
             r.Skip(1);
@@ -118,12 +118,12 @@ bool ReadTrack(Reader r, std::vector<TempoChange>& tempos, std::uint64_t& endTic
             return Bad(error, "data byte without a status at byte " + std::to_string(r.At()));
         }
         if (status == 0xFF) {
-            std::uint8_t type;
-            std::uint32_t length;
+            std::uint8_t type = 0;
+            std::uint32_t length = 0;
             if (!r.U8(type) || !r.Vlq(length) || r.Left() < length)
                 return Bad(error, "meta event runs past the end of its track");
             if (type == 0x51 && length == 3) {
-                std::uint32_t tempo;
+                std::uint32_t tempo = 0;
                 r.BigEndian(3, tempo);
                 if (tempo > 0) tempos.push_back({tick, tempo});
             } else {
@@ -132,14 +132,14 @@ bool ReadTrack(Reader r, std::vector<TempoChange>& tempos, std::uint64_t& endTic
             running = 0;
             if (type == 0x2F) break;  // end of track; anything after it is not played
         } else if (status == 0xF0 || status == 0xF7) {
-            std::uint32_t length;
+            std::uint32_t length = 0;
             if (!r.Vlq(length) || !r.Skip(length))
                 return Bad(error, "system exclusive event runs past the end of its track");
             running = 0;
         } else if (status >= 0x80 && status <= 0xEF) {
             int count = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
             for (int i = 0; i < count; ++i) {
-                std::uint8_t data;
+                std::uint8_t data = 0;
                 if (!r.U8(data)) return Bad(error, "channel event cut short");
                 if (data & 0x80)
                     return Bad(error, "bad data byte at byte " + std::to_string(r.At() - 1));
@@ -231,7 +231,7 @@ std::optional<double> OggSeconds(std::span<const std::uint8_t> bytes, std::strin
 
 std::optional<double> MidiSeconds(std::span<const std::uint8_t> bytes, std::string& error) {
     Reader r(bytes, 0, bytes.size());
-    std::uint32_t id, headerLength, format, trackCount, division;
+    std::uint32_t id = 0, headerLength = 0, format = 0, trackCount = 0, division = 0;
     if (!r.BigEndian(4, id) || id != 0x4D546864 /* MThd */ || !r.BigEndian(4, headerLength) ||
         headerLength < 6 || !r.BigEndian(2, format) || !r.BigEndian(2, trackCount) ||
         !r.BigEndian(2, division) || !r.Skip(headerLength - 6))
@@ -256,7 +256,7 @@ std::optional<double> MidiSeconds(std::span<const std::uint8_t> bytes, std::stri
     std::uint64_t endTick = 0;
     int tracks = 0;
     while (!r.AtEnd()) {
-        std::uint32_t chunk, length;
+        std::uint32_t chunk = 0, length = 0;
         if (!r.BigEndian(4, chunk) || !r.BigEndian(4, length) || r.Left() < length)
             return Fail(error, "MIDI chunk runs past the end of the file");
         if (chunk == 0x4D54726B /* MTrk */) {
