@@ -218,7 +218,7 @@ void KeyValueStore::ReportSaveFailure(const std::string& reason) {
     if (_saveFailureLogged) return;
     _saveFailureLogged = true;
     Say(Log::Level::Error, "cannot save to " + _path.string() + " (" + reason +
-                               "); changes stay in memory and are retried at the next save");
+                               "); changes stay in memory");
 }
 
 bool KeyValueStore::WritePending(std::string& reason) {
@@ -278,13 +278,32 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
                              nullptr);
     if (rc != SQLITE_OK) return failed(rc);
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 1000);
+    // Only another process (a tool, a second copy of the game) holds the lock; a main thread
+    // cannot wait long for it.
+    sqlite3_busy_timeout(_db, 250);
 
     std::string answer;
     if ((rc = QueryText(_db, "PRAGMA quick_check", answer)) != SQLITE_OK) return failed(rc);
     if (answer != "ok") {
+        // Its report spans lines; the log keeps one line per event.
+        for (char& c : answer)
+            if (c == '\n') c = ' ';
         reason = "quick_check: " + answer;
         return Outcome::Damaged;
+    }
+    // A table of another shape is not ours to rewrite: it is moved aside like a damaged file,
+    // before anything (even the journal mode) changes the file.
+    if ((rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", answer)) !=
+        SQLITE_OK)
+        return failed(rc);
+    if (answer != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            reason = ErrorOf(_db);
+            return Outcome::Damaged;
+        }
     }
     // WAL with a full sync: a commit is on disk before Save() returns, with one sync per commit.
     if ((rc = QueryText(_db, "PRAGMA journal_mode=WAL", answer)) != SQLITE_OK) return failed(rc);
@@ -317,9 +336,7 @@ KeyValueStore::Outcome KeyValueStore::Load(std::string& reason) {
     int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorOf(_db);
-        // A table of another shape is not ours to rewrite: it is moved aside like a damaged file.
-        return (rc & 0xff) == SQLITE_ERROR || MeansDamaged(rc) ? Outcome::Damaged
-                                                               : Outcome::Unavailable;
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         auto bytes = [&](int column) {
