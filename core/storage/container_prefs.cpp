@@ -39,8 +39,12 @@ void ContainerPrefs::SetValue(std::string_view key, ValueRef value) {
     Engine::Prefs::Save();
 }
 
-void ContainerPrefs::Clear(std::string_view key) { Engine::Prefs::DeleteKey(key); }
+void ContainerPrefs::Clear(std::string_view key) {
+    Engine::Prefs::DeleteKey(key);
+}
 
-void ContainerPrefs::ClearAll() { Engine::Prefs::DeleteAll(); }
+void ContainerPrefs::ClearAll() {
+    Engine::Prefs::DeleteAll();
+}
 
 }  // namespace Core

@@ -6,8 +6,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <concepts>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,7 +39,9 @@ struct Probe {
 };
 
 template <class T>
-concept Record = requires(T& record, Probe& probe) { record.Fields(probe); };
+concept Record = requires(T& record, Probe& probe) {
+    record.Fields(probe);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -130,8 +132,7 @@ bool Decode(const Json& json, T& value) {
         }
         if (!json.is_number()) return false;
         double number = json.get<double>();
-        if (std::isfinite(number) && std::abs(number) > std::numeric_limits<T>::max())
-            return false;
+        if (std::isfinite(number) && std::abs(number) > std::numeric_limits<T>::max()) return false;
         value = static_cast<T>(number);
         return true;
     } else if constexpr (std::is_enum_v<T>) {
@@ -167,7 +168,8 @@ bool Decode(const Json& json, T& value) {
 
 template <class T>
 std::string ToJson(const T& value) {
-    return JsonRecord::Encode(value).dump(-1, ' ', false, JsonRecord::Json::error_handler_t::replace);
+    return JsonRecord::Encode(value).dump(-1, ' ', false,
+                                          JsonRecord::Json::error_handler_t::replace);
 }
 
 template <class T>

@@ -1,15 +1,15 @@
 #include "engine/store/key_value_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 #include "engine/log/log.hpp"
@@ -28,7 +28,9 @@ void Say(Log::Level level, const std::string& message) {
     Log::Write(level, "key-value store: " + message);
 }
 
-std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // Whether a failed call means the file itself is broken (move it aside) rather than out of reach.
 bool MeansDamaged(int rc) {
@@ -85,7 +87,9 @@ KeyValueStore::KeyValueStore() {
     (void)Log::Filter();
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 bool KeyValueStore::Open(const std::filesystem::path& path) {
     Close();
@@ -166,7 +170,9 @@ void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
     if (AcceptKey(key, "SetInt")) Put(key, value);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return _values.contains(key); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     if (!AcceptKey(key, "DeleteKey")) return;
@@ -217,8 +223,8 @@ bool KeyValueStore::Save() {
 void KeyValueStore::ReportSaveFailure(const std::string& reason) {
     if (_saveFailureLogged) return;
     _saveFailureLogged = true;
-    Say(Log::Level::Error, "cannot save to " + _path.string() + " (" + reason +
-                               "); changes stay in memory");
+    Say(Log::Level::Error,
+        "cannot save to " + _path.string() + " (" + reason + "); changes stay in memory");
 }
 
 bool KeyValueStore::WritePending(std::string& reason) {
@@ -227,8 +233,7 @@ bool KeyValueStore::WritePending(std::string& reason) {
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail();
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
     if (_clearAll && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail();
     for (const std::string& key : _dirty) {
@@ -274,8 +279,8 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
         reason = ErrorOf(_db);
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     };
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
     sqlite3_extended_result_codes(_db, 1);
     // Only another process (a tool, a second copy of the game) holds the lock; a main thread
@@ -311,15 +316,17 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
         reason = "cannot use a write-ahead log (journal mode " + answer + ")";
         return Outcome::Unavailable;
     }
-    if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
+    if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(rc);
-    if ((rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return failed(rc);
+    if ((rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
     Outcome loaded = Load(reason);
     if (loaded != Outcome::Ok) return loaded;
 
-    const char* upsert = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)";
+    // An update in place rather than INSERT OR REPLACE, whose delete and insert would rewrite the
+    // key index and the free list too: fewer pages to log and sync per save.
+    const char* upsert =
+        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+        "SET kind = excluded.kind, value = excluded.value";
     if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) !=
         SQLITE_OK)
         return failed(rc);

@@ -7,8 +7,12 @@ KeyValueStore& Prefs::Store() {
     return store;
 }
 
-bool Prefs::Open(const std::filesystem::path& dataDir) { return Store().Open(dataDir / FileName); }
+bool Prefs::Open(const std::filesystem::path& dataDir) {
+    return Store().Open(dataDir / FileName);
+}
 
-void Prefs::Close() { Store().Close(); }
+void Prefs::Close() {
+    Store().Close();
+}
 
 }  // namespace Engine

@@ -201,7 +201,8 @@ void BreakPages(const std::filesystem::path& path) {
     {
         KeyValueStore store;
         ASSERT_TRUE(store.Open(path));
-        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 300; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(store.Save());
     }  // the last connection to close folds the log into the file
     std::string bytes = ReadFile(path);
@@ -278,7 +279,8 @@ TEST_F(KeyValueStoreTest, RowsOfAnUnknownKindAreSkippedAndTheRestLoads) {
         ASSERT_TRUE(store.Open(DbPath()));
         store.SetInt("good", 5);
     }
-    Sql(DbPath(), "INSERT INTO prefs VALUES ('odd kind', 9, 'x'), ('text as int', 1, 'seven'),"
+    Sql(DbPath(),
+        "INSERT INTO prefs VALUES ('odd kind', 9, 'x'), ('text as int', 1, 'seven'),"
         " ('too wide', 1, 4294967296)");
     KeyValueStore store;
     ASSERT_TRUE(store.Open(DbPath()));
@@ -293,8 +295,8 @@ TEST_F(KeyValueStoreTest, RowsOfAnUnknownKindAreSkippedAndTheRestLoads) {
 std::filesystem::path UnwritableFolder(const TempFolder& folder) {
     std::filesystem::path readOnly = folder / "read-only";
     std::filesystem::create_directory(readOnly);
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(readOnly.c_str(), W_OK) != 0) return readOnly;
     WriteFile(folder / "a-file", "");
     return folder / "a-file" / "data";
