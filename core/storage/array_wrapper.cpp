@@ -1,6 +1,6 @@
 #include "core/storage/array_wrapper.hpp"
 
-#include "engine/data/json_record.hpp"
+#include "core/storage/json_text.hpp"
 #include "engine/log/log.hpp"
 
 namespace Core {
@@ -8,14 +8,16 @@ namespace Core {
 std::string ArrayWrapper::ToJson(const std::vector<Item>& item) {
     ArrayWrapper wrapper;
     wrapper._item = item;
-    return Engine::ToJson(wrapper);
+    return JsonText::Write(wrapper);
 }
 
 std::vector<ArrayWrapper::Item> ArrayWrapper::FromJson(std::string_view val) {
     if (val.empty()) return {};
     ArrayWrapper wrapper;
-    if (!Engine::FromJson(val, wrapper)) {
-        Engine::Log::Warning("ArrayWrapper: not a list of key and value pairs; read as empty");
+    std::string error;
+    if (!JsonText::Read(val, wrapper, &error)) {
+        Engine::Log::Warning("ArrayWrapper: not a list of key and value pairs (" + error +
+                             "); read as empty");
         return {};
     }
     return std::move(wrapper._item);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/data/json_record.hpp"
+#include "core/storage/json_text.hpp"
 
 namespace Core {
 
@@ -17,9 +17,9 @@ public:
     explicit ValueRef(T& value)
         : _value(&value),
           _reset([](void* v) { *static_cast<T*>(v) = T{}; }),
-          _toJson([](const void* v) { return Engine::ToJson(*static_cast<const T*>(v)); }),
-          _fromJson([](std::string_view text, void* v) {
-              return Engine::FromJson(text, *static_cast<T*>(v));
+          _toJson([](const void* v) { return JsonText::Write(*static_cast<const T*>(v)); }),
+          _fromJson([](std::string_view text, void* v, std::string* error) {
+              return JsonText::Read(text, *static_cast<T*>(v), error);
           }) {
         if constexpr (std::is_same_v<T, std::int32_t>) _int = &value;
         if constexpr (std::is_same_v<T, bool>) _bool = &value;
@@ -32,7 +32,9 @@ public:
     void Reset() const { _reset(_value); }  // to the type's default
     std::string ToJson() const { return _toJson(_value); }
     // Leaves the value as it was when the text does not parse as its type.
-    bool FromJson(std::string_view text) const { return _fromJson(text, _value); }
+    bool FromJson(std::string_view text, std::string* error = nullptr) const {
+        return _fromJson(text, _value, error);
+    }
 
 private:
     void* _value;
@@ -40,7 +42,7 @@ private:
     bool* _bool = nullptr;
     void (*_reset)(void*);
     std::string (*_toJson)(const void*);
-    bool (*_fromJson)(std::string_view, void*);
+    bool (*_fromJson)(std::string_view, void*, std::string*);
 };
 
 }  // namespace Core

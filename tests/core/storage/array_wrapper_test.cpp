@@ -19,13 +19,21 @@ TEST(ArrayWrapper, WritesPairsInOrderAndReadsThemBack) {
     EXPECT_EQ(ArrayWrapper::ToJson({}), R"({"_item":[]})");
 }
 
+TEST(ArrayWrapper, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    std::string json = ArrayWrapper::ToJson({{"k", "bad \xff byte"}});
+    std::vector<Item> expected = {{"k", "bad \xef\xbf\xbd byte"}};
+    EXPECT_EQ(ArrayWrapper::FromJson(json), expected);
+}
+
 TEST(ArrayWrapper, EmptyOrUnreadableTextGivesAnEmptyList) {
+    Engine::Log::SetQuiet(true);
     Engine::Log::Capture log;
     EXPECT_TRUE(ArrayWrapper::FromJson("").empty());
     EXPECT_TRUE(log.Lines().empty());
     for (const char* text : {"{", R"({"_item":[{"Key":1}]})", R"({"_item":{}})"})
         EXPECT_TRUE(ArrayWrapper::FromJson(text).empty()) << text;
     EXPECT_EQ(log.Count("ArrayWrapper"), 3);
+    Engine::Log::SetQuiet(false);
 }
 
 TEST(ArrayWrapper, JoinKeepsOldItemsFirstAndDoesNotMergeEqualKeys) {

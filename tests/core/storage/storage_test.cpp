@@ -80,7 +80,7 @@ TEST_F(StorageTest, SetIsOnDiskWithoutAnotherSave) {
     Reopen();
     GameData read;
     ASSERT_TRUE((Storage<std::string, GameData>::TryGet("Game", read)));
-    EXPECT_EQ(Engine::ToJson(read), Engine::ToJson(data));
+    EXPECT_EQ(JsonText::Write(read), JsonText::Write(data));
 }
 
 TEST_F(StorageTest, AbsentOrEmptyTextReadsAsTheDefault) {
@@ -133,28 +133,60 @@ TEST_F(StorageTest, ClearAndClearAllReachKeysWrittenDirectly) {
     EXPECT_TRUE(Prefs::Entries().empty());
 }
 
+TEST_F(StorageTest, ARecordTakesThePresentMembersAndIgnoresUnknownOnes) {
+    Prefs::SetString("Game", R"({"Nuts":5,"Extra":{"deep":[1]},"Levels":[{"CountStars":2}]})");
+    GameData read;
+    read.Car = CarKind::BlueJeep;  // reading starts from a fresh record, not from this one
+    ASSERT_TRUE((Storage<std::string, GameData>::TryGet("Game", read)));
+    EXPECT_EQ(read.Nuts, 5);
+    EXPECT_EQ(read.Car, CarKind::RedMini);
+    ASSERT_EQ(read.Levels.size(), 1u);
+    EXPECT_EQ(read.Levels[0].CountStars, 2);
+    EXPECT_FALSE(read.Levels[0].Completed);
+}
+
 TEST_F(StorageTest, TextThatDoesNotParseReadsAsAbsentAndStaysStored) {
-    const char* texts[] = {
-        "not json", R"({"Value":"7"})", R"({"Value":2147483648})", R"({"Value":1.5})", "[7]", "7",
+    struct Case {
+        const char* key;
+        const char* text;
+        bool (*tryGet)(const char* key);  // true when one TryGet failed with the default value
+    };
+    auto intAbsent = [](const char* key) {
+        int value = 5;
+        return !Storage<std::string, int>::TryGet(key, value) && value == 0;
+    };
+    auto boolAbsent = [](const char* key) {
+        bool value = true;
+        return !Storage<std::string, bool>::TryGet(key, value) && !value;
+    };
+    auto recordAbsent = [](const char* key) {
+        GameData value;
+        value.Nuts = 9;
+        return !Storage<std::string, GameData>::TryGet(key, value) && value.Nuts == 0;
+    };
+    const Case cases[] = {
+        {"count", "not json", intAbsent},
+        {"count", R"({"Value":"7"})", intAbsent},
+        {"count", R"({"Value":2147483648})", intAbsent},
+        {"count", R"({"Value":1.5})", intAbsent},
+        {"count", "[7]", intAbsent},
+        {"count", "7", intAbsent},
+        {"flag", R"({"Value":1})", boolAbsent},
+        {"Game", R"({"Nuts":"lots"})", recordAbsent},
+        {"Game", R"({"Nuts":-2147483649})", recordAbsent},
+        {"Game", R"({"Car":1.5})", recordAbsent},
+        {"Game", R"({"Levels":{}})", recordAbsent},
+        {"Game", R"({"Levels":[{"CollectedStars":[1,"2"]}]})", recordAbsent},
+        {"Game", R"({"Nuts":1)", recordAbsent},
     };
     Engine::Log::SetQuiet(true);
-    for (const char* text : texts) {
-        Prefs::SetString("count", text);
+    for (const Case& c : cases) {
+        Prefs::SetString(c.key, c.text);
         Engine::Log::Capture log;
-        int value = 5;
-        EXPECT_FALSE((Storage<std::string, int>::TryGet("count", value))) << text;
-        EXPECT_EQ(value, 0) << text;
-        EXPECT_EQ((Storage<std::string, int>::Get("count", 42)), 42) << text;
-        EXPECT_EQ(log.Count("\"count\""), 2) << text;
-        EXPECT_EQ(Prefs::GetString("count"), text);
+        EXPECT_TRUE(c.tryGet(c.key)) << c.text;
+        EXPECT_EQ(log.Count("\"" + std::string(c.key) + "\" does not parse"), 1) << c.text;
+        EXPECT_EQ(Prefs::GetString(c.key), c.text);
     }
-
-    Prefs::SetString("Game", R"({"Nuts":"lots"})");
-    GameData record;
-    EXPECT_FALSE((Storage<std::string, GameData>::TryGet("Game", record)));
-    EXPECT_EQ(Prefs::GetString("Game"), R"({"Nuts":"lots"})");
-    Prefs::SetString("flag", R"({"Value":1})");
-    EXPECT_FALSE((Storage<std::string, bool>::Get("flag", false)));
     Engine::Log::SetQuiet(false);
 }
 
