@@ -12,6 +12,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/store/prefs.hpp"
 
 namespace Engine {
 namespace {
@@ -129,6 +130,7 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     _world.reset();
+    Prefs::Close();
     if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
     Log::SetFile({});
 }
@@ -150,10 +152,15 @@ bool Runner::OpenDataFolder() {
         return false;
     }
     Log::SetFile(_options.dataDir / "nutty-roads.log");
+    // A store that cannot be written still runs in memory; it logs why.
+    Prefs::Open(_options.dataDir);
     return true;
 }
 
-void Runner::DumpPrefs() {}
+void Runner::DumpPrefs() {
+    for (const auto& entry : Prefs::Entries()) std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
+    std::fflush(stdout);
+}
 
 bool Runner::Start() {
     if (!_options.contentDir.empty()) {

@@ -13,6 +13,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/store/prefs.hpp"
 
 namespace Engine {
 namespace {
@@ -125,20 +126,41 @@ TEST_F(RunnerTest, StartsWithoutADataFolderItCannotMake) {
     EXPECT_EQ(runner.FrameNumber(), 3);
 }
 
-// The executable itself: a broken scene file stops it with status 2 and a message naming it.
-TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
-    Write("scenes/Broken.json", R"({"components": [{"type": "NoSuchThing"}]})");
-    std::string command = std::string(NR_GAME_EXE) +
-                          " --headless --frames 2 --scene Broken --content-dir " + Root().string() +
-                          " --data-dir " + (Root() / "data").string() + " 2>&1";
+// Runs the executable with `args`; its exit status and what it printed.
+std::pair<int, std::string> RunGame(const std::string& args) {
+    std::string command = std::string(NR_GAME_EXE) + " " + args;
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) return {-1, ""};
     std::string output;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(RunnerTest, DumpPrefsPrintsEveryStoredKeyAsAJsonLineAndRunsNothing) {
+    std::filesystem::path data = Root() / "data";
+    ASSERT_TRUE(Prefs::Open(data));
+    Prefs::SetString("Game", R"({"Nuts":3})");
+    Prefs::SetInt("Rate", -2);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    // The scene does not exist: nothing but the dump may run.
+    auto [status, output] = RunGame("--headless --dump-prefs --scene Missing --data-dir " +
+                                    data.string() + " 2>/dev/null");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(
+        output,
+        "{\"key\":\"Game\",\"value\":\"{\\\"Nuts\\\":3}\"}\n{\"key\":\"Rate\",\"value\":-2}\n");
+}
+
+// The executable itself: a broken scene file stops it with status 2 and a message naming it.
+TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
+    Write("scenes/Broken.json", R"({"components": [{"type": "NoSuchThing"}]})");
+    auto [status, output] =
+        RunGame("--headless --frames 2 --scene Broken --content-dir " + Root().string() +
+                " --data-dir " + (Root() / "data").string() + " 2>&1");
+    EXPECT_EQ(status, 2);
     EXPECT_NE(
         output.find("scenes/Broken.json: /components/0/type: unknown component 'NoSuchThing'"),
         std::string::npos)
