@@ -23,11 +23,16 @@ LogState& State() {
 
 std::string_view LevelName(Level level) {
     switch (level) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
-        case Level::Exception: return "exception";
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
+        case Level::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -87,7 +92,9 @@ Capture::~Capture() {
     State().capture = _previous;
 }
 
-bool Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Capture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int Capture::Count(std::string_view text) const {
     int n = 0;

@@ -28,11 +28,21 @@ void SetQuiet(bool quiet);
 
 void Write(Level level, std::string_view message);
 
-inline void Debug(std::string_view message) { Write(Level::Debug, message); }
-inline void Info(std::string_view message) { Write(Level::Info, message); }
-inline void Warning(std::string_view message) { Write(Level::Warning, message); }
-inline void Error(std::string_view message) { Write(Level::Error, message); }
-inline void Exception(std::string_view message) { Write(Level::Exception, message); }
+inline void Debug(std::string_view message) {
+    Write(Level::Debug, message);
+}
+inline void Info(std::string_view message) {
+    Write(Level::Info, message);
+}
+inline void Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(Level::Error, message);
+}
+inline void Exception(std::string_view message) {
+    Write(Level::Exception, message);
+}
 
 // Records every line written while it lives (after filtering), for tests.
 class Capture {

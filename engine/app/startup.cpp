@@ -1,0 +1,45 @@
+#include "engine/app/startup.hpp"
+
+#include <exception>
+
+#include "engine/log/log.hpp"
+
+namespace Engine {
+namespace {
+
+struct Entry {
+    StartupPhase phase;
+    std::string name;
+    std::function<void()> initialiser;
+};
+
+std::vector<Entry>& Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+}  // namespace
+
+void Startup::Add(StartupPhase phase, std::string name, std::function<void()> initialiser) {
+    Entries().push_back({phase, std::move(name), std::move(initialiser)});
+}
+
+void Startup::Run(StartupPhase phase) {
+    for (const Entry& e : Entries()) {
+        if (e.phase != phase) continue;
+        try {
+            e.initialiser();
+        } catch (const std::exception& ex) {
+            Log::Exception(e.name + " failed: " + ex.what());
+        }
+    }
+}
+
+std::vector<std::string> Startup::Names(StartupPhase phase) {
+    std::vector<std::string> out;
+    for (const Entry& e : Entries())
+        if (e.phase == phase) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/core/component.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+
+namespace Engine {
+
+World& Component::GetWorld() const {
+    return _owner->GetWorld();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (enabled)
+        GetWorld().Wake(this);
+    else
+        GetWorld().Sleep(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _owner->ActiveInHierarchy() && _created;
+}
+
+const std::string& Component::TypeName() const {
+    return ComponentRegistry::NameOf(typeid(*this));
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_tornDown) return {};  // a dying component starts nothing
+    return GetWorld().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    GetWorld().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(this);
+}
+
+}  // namespace Engine

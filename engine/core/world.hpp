@@ -1,0 +1,126 @@
+// The World owns every scene object, component, routine and system, and the one function that
+// owns the frame order, RunFrame. The most recently made world that is still alive is
+// World::Current(), through which the game's static facades reach the running scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world_system.hpp"
+
+namespace Engine {
+
+class World {
+public:
+    World();
+    // A world that does not become World::Current(): loaders build scratch copies in one.
+    struct Detached {};
+    explicit World(Detached);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    // A new active object at the origin, last among its siblings.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // Requests destruction; it takes effect at step 7 of this frame (or at the next flush).
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    // Makes destruction requested so far take effect now (the frame calls it at step 7).
+    void FlushDestruction();
+    // Moves the object to the root (if it is not there) and lets it survive scene changes.
+    void KeepAcrossScenes(Object* object);
+    // Destroys at once every root object that is not kept across scenes (scene replacement).
+    void DestroySceneObjects();
+    // Destroys at once, hooks included; for loaders that must drop a half-built tree.
+    void DestroyImmediately(Object* object) { DestroyNow(object); }
+
+    const std::vector<Object*>& Roots() const { return _roots; }
+    // The first active object named by `path` ("Root/Child/Grandchild"), searching roots first.
+    Object* Find(std::string_view path) const;
+    // The first component of type T on an active object, depth-first through the roots.
+    template <class T>
+    T* FindComponent() const;
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // While a batch is open, added components wait; closing the outermost batch creates and
+    // enables them in the order they were added. Template copies are built inside a batch so
+    // that every OnCreate sees the whole tree with its fields filled.
+    void BeginBatch() { ++_batchDepth; }
+    void EndBatch();
+
+    WorldSystem* AddSystem(std::unique_ptr<WorldSystem> system);
+    template <class T>
+    T* GetSystem() const;
+
+    // One frame, in this order (realSeconds: the real time since the last frame):
+    //  0. systems' frame start (a loaded scene replaces the current one)
+    //  1. input
+    //  2. physics steps owed by the scaled clock, each: OnFixedUpdate, the systems' physics
+    //     step (simulation and contact callbacks), routines waiting for the next step
+    //  3. pointer events to the UI
+    //  4. OnStart of components started since the last frame, then OnUpdate in creation order
+    //  5. routines waiting for the next frame, seconds or a condition
+    //  6. OnLateUpdate
+    //  7. destruction requested during the frame takes effect
+    //  8. drawing, then end-of-frame routines
+    void RunFrame(double realSeconds);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    void Attach(Component* component);
+    void Wake(Component* component);
+    void Sleep(Component* component);
+    void RefreshActive(Object* object);
+    void DestroyNow(Object* object);
+    void TearDown(Component* component);
+    void FreeTree(Object* object);
+    void RunStarts();
+    void CompactComponents();
+    template <class Hook>
+    void Call(Component* component, const char* hookName, Hook hook);
+
+    Time _time;
+    RoutineScheduler _routines{_time};
+    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    std::unordered_map<const Object*, std::unique_ptr<Object>> _objects;
+    std::vector<Object*> _roots;
+    std::vector<Component*> _components;  // creation order; null where one was destroyed
+    bool _componentsHaveHoles = false;
+    std::vector<Component*> _batch;
+    int _batchDepth = 0;
+    std::vector<Weak<Object>> _pendingObjects;
+    std::vector<Weak<Component>> _pendingComponents;
+    World* _previous = nullptr;
+    bool _detached = false;
+};
+
+template <class T>
+T* World::FindComponent() const {
+    for (const Object* root : _roots)
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    for (const auto& s : _systems)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#include "engine/data/content.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.hpp"
+
+namespace Engine::Content {
+namespace {
+std::filesystem::path& TheRoot() {
+    static std::filesystem::path root = NR_CONTENT_DIR;
+    return root;
+}
+}  // namespace
+
+const std::filesystem::path& Root() {
+    return TheRoot();
+}
+
+void SetRoot(std::filesystem::path root) {
+    TheRoot() = std::move(root);
+}
+
+std::optional<std::filesystem::path> Resolve(std::string_view relative) {
+    std::filesystem::path rel{std::string(relative)};
+    bool escapes = relative.empty() || rel.is_absolute();
+    int depth = 0;
+    for (const auto& part : rel.lexically_normal()) {
+        if (part == "..")
+            --depth;
+        else if (part != ".")
+            ++depth;
+        if (depth < 0) escapes = true;
+    }
+    if (escapes) {
+        Log::Error("content path refused: '" + std::string(relative) + "'");
+        return std::nullopt;
+    }
+    return Root() / rel.lexically_normal();
+}
+
+std::optional<std::string> ReadText(std::string_view relative) {
+    auto path = Resolve(relative);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read content file " + path->string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace Engine::Content

@@ -1,0 +1,102 @@
+#include "engine/data/fields.hpp"
+
+#include <set>
+
+namespace Engine {
+
+bool FieldReader::Fail(const std::string& message) {
+    if (_error.empty()) _error = (_place.empty() ? std::string("/") : Place()) + ": " + message;
+    return false;
+}
+
+std::string FieldReader::Place() const {
+    std::string out;
+    for (const auto& s : _place) out += "/" + s;
+    return out;
+}
+
+bool FieldReader::DeferObjectRef(const std::string&, std::function<bool(Object*)>) {
+    return Fail("references to objects are only allowed in templates");
+}
+
+Json WriteFields(const FieldList& fields) {
+    Json out = Json::object();
+    for (const FieldEntry& e : fields.Entries()) out[e.name] = e.write(e.field);
+    return out;
+}
+
+bool ReadFields(const FieldList& fields, const Json& json, FieldReader& reader) {
+    if (!json.is_object()) return reader.Fail("expected an object");
+    for (const FieldEntry& e : fields.Entries()) {
+        auto it = json.find(e.name);
+        if (it == json.end()) continue;
+        reader.Enter(e.name);
+        bool ok = e.read(e.field, *it, reader);
+        reader.Leave();
+        if (!ok) return false;
+    }
+    if (reader.GetMode() == FieldReader::Mode::Strict) {
+        std::set<std::string_view> known;
+        for (const FieldEntry& e : fields.Entries()) known.insert(e.name);
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (!known.count(it.key())) {
+                reader.Enter(it.key());
+                reader.Fail("unknown field");
+                reader.Leave();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Json FieldCodec<Vec2>::Write(Vec2 v) {
+    return Json{{"x", v.x}, {"y", v.y}};
+}
+
+bool FieldCodec<Vec2>::Read(Vec2& v, const Json& j, FieldReader& r) {
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        v = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    if (j.is_object()) {
+        Vec2 out = v;
+        auto x = j.find("x"), y = j.find("y");
+        if (x != j.end()) {
+            if (!x->is_number()) return r.Fail("expected a number for x");
+            out.x = x->get<float>();
+        }
+        if (y != j.end()) {
+            if (!y->is_number()) return r.Fail("expected a number for y");
+            out.y = y->get<float>();
+        }
+        v = out;
+        return true;
+    }
+    return r.Fail("expected a point [x, y]");
+}
+
+bool ReadRefId(const Json& j, FieldReader& r, std::string& id, bool& isNull) {
+    isNull = j.is_null();
+    if (isNull) return true;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
+        return r.Fail("expected a reference {\"ref\": \"id\"} or null");
+    id = j["ref"].get<std::string>();
+    return true;
+}
+
+bool FieldCodec<Weak<Object>>::Read(Weak<Object>& v, const Json& j, FieldReader& r) {
+    std::string id;
+    bool isNull = false;
+    if (!ReadRefId(j, r, id, isNull)) return false;
+    if (isNull) {
+        v = nullptr;
+        return true;
+    }
+    return r.DeferObjectRef(id, [&v](Object* o) {
+        v = o;
+        return o != nullptr;
+    });
+}
+
+}  // namespace Engine
