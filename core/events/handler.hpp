@@ -30,9 +30,6 @@ public:
         return a._owner == b._owner && a._operation == b._operation;
     }
 
-    // The object the handler belongs to; null for a free function.
-    const void* Owner() const { return _owner; }
-
 private:
     using Invoker = void (*)(void* target, HandlerParameter<Args>... args);
     friend struct Detail::HandlerFactory;
@@ -61,9 +58,9 @@ auto Bind(Receiver* receiver);
 template <auto Function>
 auto Bind();
 
-// Handler for a lambda owned by `owner`. Its identity is the owner plus the lambda's type (the
-// lambda expression in the source), not its captures: keep the handler, or build it again from
-// the same expression, to unsubscribe.
+// Handler for a lambda (not a generic one) owned by `owner`. Its identity is the owner plus the
+// lambda's type (the lambda expression in the source), not its captures: keep the handler, or
+// build it again from the same expression, to unsubscribe.
 template <class Lambda>
 auto BindLambda(const void* owner, Lambda&& lambda);
 

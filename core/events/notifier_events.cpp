@@ -8,6 +8,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/app/startup.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 
 namespace Core {
@@ -28,6 +32,21 @@ void LogFailure(const ITypeEvent& event, std::string_view what) {
 }
 
 }  // namespace
+
+NR_COMPONENT_NAMED(NotifierEvents, "NotifierEvents");
+NR_STARTUP(BeforeFirstScene, "NotifierEvents.Init", [] { NotifierEvents::Init(); });
+
+void NotifierEvents::Init() {
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        Engine::Log::Error("NotifierEvents.Init: there is no world to put the pump in");
+        return;
+    }
+    if (world->FindComponent<NotifierEvents>()) return;
+    Engine::Object* pump = world->CreateObject("NotifierEvents");
+    pump->AddComponent<NotifierEvents>();
+    world->KeepAcrossScenes(pump);
+}
 
 ITypeEvent::ITypeEvent(std::string_view name) : _name(name) {}
 

@@ -1,15 +1,21 @@
 // The pump of the typed events: one global first-in-first-out queue of pending occurrences across
 // all events, emptied once per frame by a delivery pass that also delivers whatever its handlers
-// register meanwhile.
+// register meanwhile. The queue is static; the pump component only runs the pass every frame.
 #pragma once
 
 #include "core/events/i_type_event.hpp"
 #include "core/events/ring_queue.hpp"
+#include "engine/core/component.hpp"
 
 namespace Core {
 
-class NotifierEvents {
+class NotifierEvents : public Engine::Component {
 public:
+    // Start-up initialiser, before the first scene: puts the pump on an object "NotifierEvents"
+    // of the current world that survives scene changes. A world gets one pump however often
+    // this runs. Occurrences registered before it wait for the pump's first frame.
+    static void Init();
+
     // One entry per pending occurrence, in registration order. Usable from static initialisers
     // and at exit; never replaced.
     static RingQueue<ITypeEvent*>& Events();
@@ -21,6 +27,11 @@ public:
     // ends the pass: the failure is logged and what is still queued waits for the next pass.
     // A pass started from inside a handler returns at once; the running pass delivers everything.
     static void DeliverPass();
+
+protected:
+    // The pump is made at start-up, before any scene component, so in every frame it runs
+    // before their updates: what a component registers reaches its handlers the frame after.
+    void OnUpdate() override { DeliverPass(); }
 
 private:
     friend class ITypeEvent;

@@ -47,15 +47,14 @@ private:
     void DeliverOldest();
     void Remove(const Handler<Args...>& handler);
     void EndDelivery() {
-        _delivering = false;
-        if (!_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
     }
     void ApplyChanges();
 
     std::vector<Handler<Args...>> _actions;  // [0] is the built-in empty handler, never removed
     ArgumentQueues<Args...> _arguments;
     std::vector<Change> _changesDuringDelivery;
-    bool _delivering = false;
+    int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
 }  // namespace Detail
@@ -94,7 +93,7 @@ TypeEventBase<Args...>::TypeEventBase(std::string_view name)
 
 template <class... Args>
 void TypeEventBase<Args...>::AddSubscription(Handler<Args...> handler) {
-    if (_delivering)
+    if (_deliveries > 0)
         _changesDuringDelivery.push_back({true, std::move(handler)});
     else
         _actions.push_back(std::move(handler));
@@ -102,7 +101,7 @@ void TypeEventBase<Args...>::AddSubscription(Handler<Args...> handler) {
 
 template <class... Args>
 void TypeEventBase<Args...>::Unsubscribe(const Handler<Args...>& handler) {
-    if (_delivering)
+    if (_deliveries > 0)
         _changesDuringDelivery.push_back({false, handler});
     else
         Remove(handler);
@@ -142,7 +141,7 @@ template <class... Args>
 inline void TypeEventBase<Args...>::DeliverOldest() {
     if (_arguments.Empty()) return;
     std::tuple<Args...> values = _arguments.TakeOldest();
-    _delivering = true;
+    ++_deliveries;
     try {
         // Delivery starts behind the built-in handler: calling it would change nothing and cost
         // an indirect call per occurrence.

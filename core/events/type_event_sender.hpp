@@ -43,15 +43,14 @@ private:
     void Add(TSender sender, Handler<Args...> handler);
     void Remove(const TSender& sender, const Handler<Args...>& handler);
     void EndDelivery() {
-        _delivering = false;
-        if (!_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
     }
     void ApplyChanges();
 
     std::map<TSender, std::vector<Handler<Args...>>> _actions;
     ArgumentQueues<TSender, Args...> _sendersAndArguments;  // senders first, then the argument
     std::vector<Change> _changesDuringDelivery;
-    bool _delivering = false;
+    int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
 }  // namespace Detail
@@ -97,7 +96,7 @@ namespace Detail {
 
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::AddSubscription(TSender sender, Handler<Args...> handler) {
-    if (_delivering)
+    if (_deliveries > 0)
         _changesDuringDelivery.push_back({true, std::move(sender), std::move(handler)});
     else
         Add(std::move(sender), std::move(handler));
@@ -106,7 +105,7 @@ void SenderEventBase<TSender, Args...>::AddSubscription(TSender sender, Handler<
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::RemoveSubscription(TSender sender,
                                                            const Handler<Args...>& handler) {
-    if (_delivering)
+    if (_deliveries > 0)
         _changesDuringDelivery.push_back({false, std::move(sender), handler});
     else
         Remove(sender, handler);
@@ -151,7 +150,7 @@ void SenderEventBase<TSender, Args...>::Notify() {
     if (found == _actions.end()) return;
     // Changes are held back until the end, so neither this list nor its map entry moves meanwhile.
     const std::vector<Handler<Args...>>& handlers = found->second;
-    _delivering = true;
+    ++_deliveries;
     try {
         std::apply(
             [&handlers](const TSender&, const Args&... arguments) {
