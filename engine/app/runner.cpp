@@ -158,7 +158,8 @@ bool Runner::OpenDataFolder() {
 }
 
 void Runner::DumpPrefs() {
-    for (const auto& entry : Prefs::Entries()) std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
+    for (const auto& entry : Prefs::Entries())
+        std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
     std::fflush(stdout);
 }
 
@@ -186,10 +187,13 @@ bool Runner::Start() {
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
 
+    Startup::ClearFailure();
     Startup::Run(StartupPhase::BeforeFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     std::string error;
     if (!scenes->LoadNow(*_world, _options.scene, &error)) return Fail(ExitBadInput, error);
     Startup::Run(StartupPhase::AfterFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     _lastFrame = std::chrono::steady_clock::now();
     return true;
 }

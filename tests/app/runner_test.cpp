@@ -40,6 +40,9 @@ protected:
         ContentFixture::SetUp();
         InputProbe::seen.clear();
         Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}]})");
+        // The game's own start-up needs its configuration, even for these engine-level runs.
+        Write("config/Game.json", "{}");
+        Write("config/BlocksRes.json", "{}");
         options.headless = true;
         options.contentDir = Root();
         options.dataDir = Root() / "data";
