@@ -1,0 +1,37 @@
+// A picture to draw: an SVG document (rasterised at the size it is shown) or a PNG/JPEG image.
+// Loaded by content path through a cache; a missing or broken file gives a visible checker
+// placeholder and one log line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/vec2.hpp"
+
+namespace Engine {
+
+class Sprite {
+public:
+    virtual ~Sprite() = default;
+
+    static std::shared_ptr<const Sprite> Load(std::string_view contentPath);
+    // The picture shown for a file that could not be loaded.
+    static std::shared_ptr<const Sprite> Placeholder();
+
+    const std::string& Path() const { return _path; }
+    // Natural size in pixels (an SVG's width and height; an image's pixel size).
+    Vec2 NativeSize() const { return _nativeSize; }
+    bool IsPlaceholder() const { return _placeholder; }
+
+protected:
+    Sprite(std::string path, Vec2 nativeSize, bool placeholder)
+        : _path(std::move(path)), _nativeSize(nativeSize), _placeholder(placeholder) {}
+
+private:
+    std::string _path;
+    Vec2 _nativeSize;
+    bool _placeholder;
+};
+
+}  // namespace Engine
