@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
+#include "engine/data/template.hpp"
 #include "engine/log/log.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
@@ -246,6 +247,21 @@ TEST_P(AudioClock, ADestroyedChannelStopsItsSound) {
     Frames(1);
     EXPECT_EQ(system->SoundingVoices(), 0);
     EXPECT_EQ(system->PausedVoices(), 0);
+}
+
+TEST_P(AudioClock, ATemplateNamesItsClipAndCanPlayWhenEnabled) {
+    auto path = folder.Write("sounds/a.wav", Wav(8000, 1, 8, 800));
+    std::string error;
+    auto speaker = Template::FromJson("speaker.json", Json::parse(R"({"name": "speaker",
+        "components": [{"type": "AudioChannel",
+                        "fields": {"_clip": ")" + path + R"(", "_playOnEnable": true}}]})"),
+                                      &error);
+    ASSERT_TRUE(speaker) << error;
+    auto* channel = speaker->Instantiate(*world)->GetComponent<AudioChannel>();
+    ASSERT_TRUE(channel);
+    EXPECT_TRUE(channel->IsPlaying());
+    Frames(6);
+    EXPECT_FALSE(channel->IsPlaying());
 }
 
 TEST(AudioClockWithoutSystem, AChannelWarnsOnceAndStaysSilent) {

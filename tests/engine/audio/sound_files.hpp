@@ -2,8 +2,6 @@
 // temporary content root to put them in.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/data/content.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace Engine::TestSounds {
 
@@ -169,28 +168,23 @@ inline Bytes ReadFile(const std::filesystem::path& path) {
 class SoundFolder {
 public:
     SoundFolder() : _previous(Content::Root()) {
-        static int counter = 0;
-        _root = std::filesystem::temp_directory_path() /
-                ("nr_audio_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(_root / "sounds");
-        Content::SetRoot(_root);
+        std::filesystem::create_directories(_folder / "sounds");
+        Content::SetRoot(_folder.Path());
         AudioClip::ClearCache();
     }
     ~SoundFolder() {
         AudioClip::ClearCache();
         Content::SetRoot(_previous);
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
     }
     SoundFolder(const SoundFolder&) = delete;
     SoundFolder& operator=(const SoundFolder&) = delete;
 
-    const std::filesystem::path& Root() const { return _root; }
+    const std::filesystem::path& Root() const { return _folder.Path(); }
     // Writes the file and returns its content path.
     std::string Write(const std::string& path, const Bytes& bytes) const {
-        std::ofstream out(_root / path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        Tests::WriteFile(
+            _folder / path,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return path;
     }
     std::string CopyTestData(const std::string& path) const {
@@ -199,7 +193,7 @@ public:
 
 private:
     std::filesystem::path _previous;
-    std::filesystem::path _root;
+    Tests::TempFolder _folder;
 };
 
 }  // namespace Engine::TestSounds
