@@ -23,13 +23,15 @@ World::World() : _previous(CurrentWorld()) {
     CurrentWorld() = this;
 }
 
+World::World(Detached) : _detached(true) {}
+
 World::~World() {
     // Everything dies with its hooks while systems still exist, so OnDestroy may use them.
     std::vector<Object*> roots = _roots;
     for (Object* root : roots) DestroyNow(root);
     FlushDestruction();
     _systems.clear();
-    if (CurrentWorld() == this) CurrentWorld() = _previous;
+    if (!_detached && CurrentWorld() == this) CurrentWorld() = _previous;
 }
 
 World* World::Current() {
@@ -216,6 +218,7 @@ void World::FreeTree(Object* o) {
     }
     o->_children.clear();
     for (auto& c : o->_components) {
+        if (_batchDepth > 0) std::erase(_batch, c.get());
         TearDown(c.get());  // one added by a hook during the teardown above
         _components[c->_slot] = nullptr;
         c->MarkDead();

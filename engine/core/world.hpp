@@ -20,6 +20,9 @@ namespace Engine {
 class World {
 public:
     World();
+    // A world that does not become World::Current(): loaders build scratch copies in one.
+    struct Detached {};
+    explicit World(Detached);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -41,6 +44,8 @@ public:
     void KeepAcrossScenes(Object* object);
     // Destroys at once every root object that is not kept across scenes (scene replacement).
     void DestroySceneObjects();
+    // Destroys at once, hooks included; for loaders that must drop a half-built tree.
+    void DestroyImmediately(Object* object) { DestroyNow(object); }
 
     const std::vector<Object*>& Roots() const { return _roots; }
     // The first active object named by `path` ("Root/Child/Grandchild"), searching roots first.
@@ -101,6 +106,7 @@ private:
     std::vector<Weak<Object>> _pendingObjects;
     std::vector<Weak<Component>> _pendingComponents;
     World* _previous = nullptr;
+    bool _detached = false;
 };
 
 template <class T>

@@ -1,0 +1,228 @@
+#include "engine/app/runner.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/launch_options.hpp"
+#include "engine/app/startup.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/content.hpp"
+#include "engine/data/template.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/log/log.hpp"
+#include "engine/scene/scene_system.hpp"
+#include "engine/store/prefs.hpp"
+
+namespace Engine {
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+bool ParseCount(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "nutty-roads";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "nutty-roads";
+    return std::filesystem::current_path() / "nutty-roads-data";
+}
+
+std::string UsageText() {
+    std::string text =
+        "usage: nutty-roads [options]\n"
+        "  --headless          no window and no audio device; 1/60 s per frame\n"
+        "  --data-dir DIR      where everything persistent goes\n"
+        "  --content-dir DIR   where the game's content is\n"
+        "  --frames N          stop after N frames\n"
+        "  --scene NAME        the first scene (default Main)\n"
+        "  --script FILE       replay timed pointer, touch and key events\n"
+        "  --screenshot FILE   write the last frame as PNG (with --frames)\n"
+        "  --size WxH          screen size in pixels (default 1280x720)\n"
+        "  --dump-prefs        print every stored key and value as JSON lines and exit\n";
+    for (const auto& o : LaunchOptions::Registered()) {
+        std::string left = "--" + o.name + (o.value.empty() ? "" : " " + o.value);
+        left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
+        text += "  " + left + o.help + "\n";
+    }
+    return text;
+}
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--dump-prefs")
+            out.dumpPrefs = true;
+        else if (a == "--help" || a == "-h")
+            out.help = true;
+        else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v)) return false;
+            out.contentDir = v;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseCount(v, 1, 1'000'000'000, out.frames)) {
+                error = "--frames needs a whole number from 1";
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            auto x = v.find('x');
+            std::int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), 64, 8192, w) ||
+                !ParseCount(v.substr(x + 1), 64, 8192, h)) {
+                error = "--size needs WIDTHxHEIGHT, each from 64 to 8192";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else if (a.rfind("--", 0) == 0 && LaunchOptions::Find(a.substr(2))) {
+            const auto* o = LaunchOptions::Find(a.substr(2));
+            if (o->value.empty()) {
+                LaunchOptions::Set(o->name, "1");
+            } else {
+                if (!value(v)) return false;
+                LaunchOptions::Set(o->name, v);
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!out.screenshot.empty() && out.frames < 0) {
+        error = "--screenshot needs --frames";
+        return false;
+    }
+    return true;
+}
+
+Runner::Runner(RunOptions options) : _options(std::move(options)) {}
+
+Runner::~Runner() {
+    _world.reset();
+    Prefs::Close();
+    if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
+    Log::SetFile({});
+}
+
+bool Runner::Fail(int code, std::string error) {
+    _exitCode = code;
+    _error = std::move(error);
+    Log::Error(_error);
+    return false;
+}
+
+bool Runner::OpenDataFolder() {
+    if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(_options.dataDir, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder " + _options.dataDir.string() + ": " +
+                   ec.message() + "; the game runs without saving");
+        return false;
+    }
+    Log::SetFile(_options.dataDir / "nutty-roads.log");
+    // A store that cannot be written still runs in memory; it logs why.
+    Prefs::Open(_options.dataDir);
+    return true;
+}
+
+void Runner::DumpPrefs() {
+    for (const auto& entry : Prefs::Entries())
+        std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
+    std::fflush(stdout);
+}
+
+bool Runner::Start() {
+    if (!_options.contentDir.empty()) {
+        _savedContentRoot = Content::Root();
+        Content::SetRoot(_options.contentDir);
+        Template::ClearCache();
+    }
+    OpenDataFolder();
+    if (_options.dumpPrefs) {
+        DumpPrefs();
+        _dumpedOnly = true;
+        return true;
+    }
+    if (!_options.script.empty()) {
+        _script = std::make_unique<InputScript>();
+        std::string error;
+        if (!_script->Load(_options.script, &error)) return Fail(ExitBadInput, error);
+    }
+
+    _world = std::make_unique<World>();
+    auto* input = static_cast<InputSystem*>(_world->AddSystem(std::make_unique<InputSystem>()));
+    input->State().SetScreenSize(
+        {static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
+    _world->AddSystem(std::make_unique<AudioSystem>(
+        _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
+
+    Startup::ClearFailure();
+    Startup::Run(StartupPhase::BeforeFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
+    std::string error;
+    if (!scenes->LoadNow(*_world, _options.scene, &error)) return Fail(ExitBadInput, error);
+    Startup::Run(StartupPhase::AfterFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
+    _lastFrame = std::chrono::steady_clock::now();
+    return true;
+}
+
+void Runner::Frame() {
+    ++_frame;
+    if (_script) _script->Feed(_frame, _world->GetSystem<InputSystem>()->State());
+    double seconds = kHeadlessFrame;
+    if (!_options.headless) {
+        auto now = std::chrono::steady_clock::now();
+        seconds = std::chrono::duration<double>(now - _lastFrame).count();
+        _lastFrame = now;
+    }
+    _world->RunFrame(seconds);
+}
+
+bool Runner::Finished() const {
+    if (_dumpedOnly || !_world) return true;
+    if (_options.frames >= 0 && _frame >= _options.frames) return true;
+    return _world->GetSystem<InputSystem>()->State().QuitRequested();
+}
+
+int Runner::Run() {
+    if (!Start()) return _exitCode;
+    while (!Finished()) Frame();
+    return _exitCode;
+}
+
+}  // namespace Engine

@@ -1,0 +1,156 @@
+#include "engine/input/input_script.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/fields.hpp"
+
+namespace Engine {
+namespace {
+
+constexpr float kReferenceWidth = 1920;
+constexpr float kReferenceHeight = 1080;
+constexpr std::int64_t kMaxFrame = 60LL * 60 * 60 * 24;  // a day of frames is plenty
+
+struct Reader {
+    const Json& e;
+    std::string place;
+    std::string* error;
+
+    bool Fail(const std::string& member, const std::string& message) {
+        if (error) *error = place + (member.empty() ? "" : "/" + member) + ": " + message;
+        return false;
+    }
+    bool Number(const char* member, double& out) {
+        auto it = e.find(member);
+        if (it == e.end()) return Fail(member, "missing");
+        if (!it->is_number() || !std::isfinite(it->get<double>()))
+            return Fail(member, "expected a number");
+        out = it->get<double>();
+        return true;
+    }
+    bool Point(const char* xName, const char* yName, Vec2& out) {
+        double x = 0, y = 0;
+        if (!Number(xName, x) || !Number(yName, y)) return false;
+        out = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    }
+};
+
+}  // namespace
+
+bool InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(path, text.str(), error);
+}
+
+bool InputScript::Parse(const std::string& name, const std::string& text, std::string* error) {
+    _events.clear();
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        if (error) *error = name + ": not valid JSON";
+        return false;
+    }
+    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+        if (error) *error = name + ": /events: expected a list of events";
+        return false;
+    }
+    const Json& list = root["events"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& e = list[i];
+        Reader r{e, name + ": /events/" + std::to_string(i), error};
+        if (!e.is_object()) return r.Fail("", "expected an object");
+        std::int64_t frame = 0;
+        if (e.contains("frame")) {
+            if (!e["frame"].is_number_integer() || e["frame"].get<std::int64_t>() < 1 ||
+                e["frame"].get<std::int64_t>() > kMaxFrame)
+                return r.Fail("frame", "expected a frame number from 1");
+            frame = e["frame"].get<std::int64_t>();
+        } else {
+            double seconds = 0;
+            if (!r.Number("time", seconds) || seconds < 0 || seconds * 60 > kMaxFrame)
+                return r.Fail("time", "expected \"frame\" or a time in seconds");
+            frame = 1 + std::llround(seconds * 60);
+        }
+        if (!e.contains("type") || !e["type"].is_string()) return r.Fail("type", "expected a text");
+        const std::string type = e["type"].get<std::string>();
+        using T = InputEvent::Type;
+        InputEvent ev;
+        if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
+            if (!r.Point("x", "y", ev.position)) return false;
+            if (type == "down") ev.type = T::PointerDown;
+            if (type == "move") ev.type = T::PointerMove;
+            if (type == "up") ev.type = T::PointerUp;
+            if (type == "tap") {
+                ev.type = T::PointerDown;
+                _events.emplace(frame, ev);
+                ev.type = T::PointerUp;
+                _events.emplace(frame + 1, ev);
+                continue;
+            }
+            if (type == "drag") {
+                // Down, a straight move over "frames" frames, then up where it ended.
+                Vec2 to;
+                if (!r.Point("to_x", "to_y", to)) return false;
+                double frames = 10;
+                if (e.contains("frames") &&
+                    (!r.Number("frames", frames) || frames < 1 || frames > 3600))
+                    return r.Fail("frames", "expected 1 to 3600 frames");
+                auto n = static_cast<std::int64_t>(frames);
+                Vec2 from = ev.position;
+                ev.type = T::PointerDown;
+                _events.emplace(frame, ev);
+                for (std::int64_t k = 1; k <= n; ++k) {
+                    ev.type = T::PointerMove;
+                    ev.position =
+                        from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
+                    _events.emplace(frame + k, ev);
+                }
+                ev.type = T::PointerUp;
+                _events.emplace(frame + n + 1, ev);
+                continue;
+            }
+        } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
+            if (!r.Point("x", "y", ev.position)) return false;
+            double id = 0;
+            if (!r.Number("id", id)) return false;
+            ev.touchId = static_cast<int>(id);
+            ev.type = type == "touch_down"   ? T::TouchDown
+                      : type == "touch_move" ? T::TouchMove
+                                             : T::TouchUp;
+        } else if (type == "key_down" || type == "key_up") {
+            if (!e.contains("key") || !e["key"].is_string())
+                return r.Fail("key", "expected a key name");
+            ev.key = KeyFromName(e["key"].get<std::string>());
+            if (ev.key == Key::Unknown)
+                return r.Fail("key", "unknown key '" + e["key"].get<std::string>() + "'");
+            ev.type = type == "key_down" ? T::KeyDown : T::KeyUp;
+        } else if (type == "quit") {
+            ev.type = T::Quit;
+        } else {
+            return r.Fail("type", "unknown event type '" + type + "'");
+        }
+        _events.emplace(frame, ev);
+    }
+    return true;
+}
+
+void InputScript::Feed(std::int64_t frame, Input& input) const {
+    Vec2 screen = input.ScreenSize();
+    auto [begin, end] = _events.equal_range(frame);
+    for (auto it = begin; it != end; ++it) {
+        InputEvent e = it->second;
+        e.position = {e.position.x * screen.x / kReferenceWidth,
+                      e.position.y * screen.y / kReferenceHeight};
+        input.Queue(e);
+    }
+}
+
+}  // namespace Engine
