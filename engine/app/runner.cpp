@@ -14,6 +14,7 @@
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/store/prefs.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace Engine {
 namespace {
@@ -186,6 +187,7 @@ bool Runner::Start() {
     auto* input = static_cast<InputSystem*>(_world->AddSystem(std::make_unique<InputSystem>()));
     input->State().SetScreenSize(
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));

@@ -18,7 +18,7 @@ enum class AspectMode {
 NR_NAMED_ENUM_CODEC(AspectMode, "None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent",
                     "EnvelopeParent");
 
-class AspectRatioFitter : public Component, public LayoutController {
+class AspectRatioFitter : public LayoutController {
 public:
     AspectMode Mode() const { return _aspectMode; }
     void SetMode(AspectMode mode);
@@ -31,7 +31,10 @@ public:
     void Fields(FieldList& fields) override;
 
 protected:
-    void OnEnable() override { Apply(); }
+    void OnEnable() override {
+        LayoutController::OnEnable();
+        Apply();
+    }
 
 private:
     void Apply();

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
+
 #include "engine/core/component_registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/fields.hpp"
@@ -17,25 +19,29 @@ NR_COMPONENT(RectMask);
 
 namespace {
 
-template <class Fn>
-void ForControllers(const Object& o, Fn fn) {
-    for (const auto& c : o.Components())
-        if (auto* lc = dynamic_cast<LayoutController*>(c.get()); lc && c->IsActiveAndEnabled())
-            fn(*lc);
-}
-
-void FitPass(const Object& o) {
+void SyncTree(const Object& o) {
     if (!o.ActiveInHierarchy()) return;
-    for (const Object* child : o.Children()) FitPass(*child);
-    ForControllers(o, [](LayoutController& lc) { lc.FitToChildren(); });
-}
-
-void LayoutPass(const Object& o) {
-    if (!o.ActiveInHierarchy()) return;
-    ForControllers(o, [](LayoutController& lc) { lc.LayoutSelf(); });
     if (const RectTransform* r = o.GetComponent<RectTransform>()) r->Sync();
-    ForControllers(o, [](LayoutController& lc) { lc.LayoutChildren(); });
-    for (const Object* child : o.Children()) LayoutPass(*child);
+    for (const Object* child : o.Children()) SyncTree(*child);
+}
+
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+// Sibling indices from the root down: comparing them orders objects as a depth-first walk.
+std::vector<int> HierarchyKey(const Object& o) {
+    std::vector<int> key;
+    for (const Object* a = &o; a; a = a->Parent()) key.push_back(a->SiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+int Depth(const Object& o) {
+    int depth = 0;
+    for (const Object* p = o.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
 }
 
 void Walk(const Object& o, bool clipped, Rect clip,
@@ -44,7 +50,8 @@ void Walk(const Object& o, bool clipped, Rect clip,
     for (const auto& c : o.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled())
             visitor({g, clipped, clip});
-    if (const RectMask* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
+    const RectMask* mask = RectMask::Count() > 0 ? o.GetComponent<RectMask>() : nullptr;
+    if (mask && mask->Enabled()) {
         if (const RectTransform* r = o.GetComponent<RectTransform>()) {
             Rect area = Bounds(r->ScreenGeometry());
             clip = clipped ? Intersect(clip, area) : area;
@@ -64,13 +71,46 @@ void Canvas::OnCreate() {
     if (!Owner().GetComponent<RectTransform>()) Owner().AddComponent<RectTransform>();
 }
 
+void Canvas::OnEnable() {
+    EnabledCanvases().push_back(this);
+    RectTransform::InvalidateLayout();
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+    RectTransform::InvalidateLayout();
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> key;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* c : EnabledCanvases())
+        if (&c->GetWorld() == &world && c->IsRoot())
+            entries.push_back({c, HierarchyKey(c->Owner())});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->Layer() != b.canvas->Layer()) return a.canvas->Layer() < b.canvas->Layer();
+        return a.key < b.key;
+    });
+    std::vector<Canvas*> out;
+    for (const Entry& e : entries) out.push_back(e.canvas);
+    return out;
+}
+
+void Canvas::OnDestroy() {
+    RectTransform::InvalidateLayout();
+}
+
 void Canvas::SetReferenceResolution(Vec2 resolution) {
     _referenceResolution = resolution;
+    RectTransform::InvalidateLayout();
 }
 
 Vec2 Canvas::ScreenSize() const {
-    if (InputSystem* input = GetWorld().GetSystem<InputSystem>())
-        return input->State().ScreenSize();
+    if (!_input) _input = GetWorld().GetSystem<InputSystem>();
+    if (_input) return _input->State().ScreenSize();
     if (_rendererSize.x > 0 && _rendererSize.y > 0) return _rendererSize;
     return _referenceResolution;
 }
@@ -105,8 +145,31 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::UpdateLayout() {
-    FitPass(Owner());
-    LayoutPass(Owner());
+    struct Entry {
+        int depth;
+        LayoutController* controller;
+    };
+    std::vector<Entry> mine;
+    for (LayoutController* lc : LayoutController::Enabled()) {
+        const RectTransform* r = lc->Owner().GetComponent<RectTransform>();
+        if (r && r->GetCanvas() == this) mine.push_back({Depth(lc->Owner()), lc});
+    }
+    std::stable_sort(mine.begin(), mine.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    // Handlers may switch controllers off meanwhile; they are skipped from then on.
+    auto live = [](const Entry& e) { return e.controller->IsActiveAndEnabled(); };
+    for (auto it = mine.rbegin(); it != mine.rend(); ++it)
+        if (live(*it)) it->controller->FitToChildren();
+    for (std::size_t level = 0; level < mine.size();) {
+        std::size_t end = level;
+        while (end < mine.size() && mine[end].depth == mine[level].depth) ++end;
+        for (std::size_t i = level; i < end; ++i)
+            if (live(mine[i])) mine[i].controller->LayoutSelf();
+        for (std::size_t i = level; i < end; ++i)
+            if (live(mine[i])) mine[i].controller->LayoutChildren();
+        level = end;
+    }
+    SyncTree(Owner());
 }
 
 void Canvas::VisitGraphics(const std::function<void(const Visit&)>& visitor) const {
@@ -115,7 +178,10 @@ void Canvas::VisitGraphics(const std::function<void(const Visit&)>& visitor) con
 
 void Canvas::Draw(Renderer& renderer, const Camera*) {
     if (!IsRoot()) return;
-    _rendererSize = renderer.ScreenSize();
+    if (renderer.ScreenSize() != _rendererSize) {
+        _rendererSize = renderer.ScreenSize();
+        RectTransform::InvalidateLayout();
+    }
     UpdateLayout();
     VisitGraphics([&](const Visit& v) {
         const RectTransform* r = v.graphic->GetRectTransform();

@@ -7,12 +7,15 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/draw/drawable.hpp"
 
 namespace Engine {
 
 class Graphic;
+class InputSystem;
+class World;
 
 class Canvas : public Drawable {
 public:
@@ -35,6 +38,9 @@ public:
 
     // False for a canvas inside another one (the outer canvas draws and routes its subtree).
     bool IsRoot() const;
+    // The world's enabled root canvases on active objects, in drawing order: by sorting
+    // layer, then in hierarchy order.
+    static std::vector<Canvas*> InDrawOrder(const World& world);
 
     // Runs the layout controllers (fitters, layout groups) and writes every element's position.
     void UpdateLayout();
@@ -55,10 +61,14 @@ protected:
     // Gives the canvas object its RectTransform when it has none, so that code can read the
     // canvas rectangle like any other.
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Vec2 _referenceResolution{1920, 1080};
-    Vec2 _rendererSize;  // zero until the first draw
+    Vec2 _rendererSize;                     // zero until the first draw
+    mutable InputSystem* _input = nullptr;  // the world's, once found (systems stay)
 };
 
 }  // namespace Engine

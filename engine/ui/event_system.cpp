@@ -11,24 +11,6 @@
 namespace Engine {
 namespace {
 
-void CollectCanvases(const Object& o, std::vector<Canvas*>& out) {
-    if (!o.ActiveInHierarchy()) return;
-    if (Canvas* c = o.GetComponent<Canvas>()) {
-        if (c->Enabled()) out.push_back(c);  // the nested ones are part of this one
-        return;
-    }
-    for (const Object* child : o.Children()) CollectCanvases(*child, out);
-}
-
-// Root canvases in the order they are drawn.
-std::vector<Canvas*> CanvasesInDrawOrder(const World& world) {
-    std::vector<Canvas*> canvases;
-    for (const Object* root : world.Roots()) CollectCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->Layer() < b->Layer(); });
-    return canvases;
-}
-
 template <class H>
 std::vector<H*> HandlersOn(const Object& o) {
     std::vector<H*> out;
@@ -66,7 +48,7 @@ std::vector<Object*> ChainUp(Object* o) {
 
 Graphic* EventSystem::Raycast(World& world, Vec2 screen) const {
     Graphic* hit = nullptr;
-    for (Canvas* canvas : CanvasesInDrawOrder(world)) {
+    for (Canvas* canvas : Canvas::InDrawOrder(world)) {
         canvas->VisitGraphics([&](const Canvas::Visit& v) {
             if (!v.graphic->RaycastTarget()) return;
             if (v.clipped && !v.clip.Contains(screen)) return;
@@ -173,7 +155,7 @@ void EventSystem::Up(World& world, Source source, Vec2 position) {
 }
 
 void EventSystem::OnPointer(World& world) {
-    for (Canvas* canvas : CanvasesInDrawOrder(world)) canvas->UpdateLayout();
+    for (Canvas* canvas : Canvas::InDrawOrder(world)) canvas->UpdateLayout();
     InputSystem* input = world.GetSystem<InputSystem>();
     if (!input) return;
     using T = InputEvent::Type;

@@ -7,7 +7,9 @@
 namespace Engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return Owner().GetComponent<RectTransform>();
+    if (RectTransform* r = _rect.Get(); r && !r->IsDestroying()) return r;
+    _rect = Owner().GetComponent<RectTransform>();
+    return _rect.Get();
 }
 
 void Graphic::SetStateLook(Color tint, bool grey) {

@@ -42,6 +42,7 @@ protected:
     bool _raycastTarget = true;
 
 private:
+    mutable Weak<RectTransform> _rect;  // found on first use
     Color _stateTint;
     bool _stateGrey = false;
 };

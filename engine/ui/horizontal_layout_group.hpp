@@ -31,7 +31,7 @@ struct Padding {
     void Fields(FieldList& f) { f("Left", Left)("Right", Right)("Top", Top)("Bottom", Bottom); }
 };
 
-class HorizontalLayoutGroup : public Component, public LayoutController {
+class HorizontalLayoutGroup : public LayoutController {
 public:
     const Padding& GetPadding() const { return _padding; }
     void SetPadding(Padding padding) { _padding = padding; }

@@ -7,6 +7,18 @@
 
 namespace Engine {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { ++Live(); }
+    ~RectMask() override { --Live(); }
+    // How many exist, so that drawing can skip looking for them in a scene without any.
+    static int Count() { return Live(); }
+
+private:
+    static int& Live() {
+        static int live = 0;
+        return live;
+    }
+};
 
 }  // namespace Engine

@@ -18,12 +18,14 @@ Vec2 Lerp(Vec2 a, Vec2 b, Vec2 t) {
     return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
 
-// The objects from just below the canvas object down to `o`, top first.
-std::vector<const Object*> ChainBelow(const Object* o, const Object* stop) {
-    std::vector<const Object*> chain;
-    for (; o && o != stop; o = o->Parent()) chain.push_back(o);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
+// A canvas-space point in the space of `o`, undoing the transforms from just below `stop`
+// down to `o`, top first.
+Vec2 IntoObject(const Object* o, const Object* stop, Vec2 p) {
+    if (!o || o == stop) return p;
+    p = IntoObject(o->Parent(), stop, p);
+    p = (p - o->LocalPosition()).Rotated(-o->LocalRotation());
+    Vec2 s = o->LocalScale();
+    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0};
 }
 
 }  // namespace
@@ -61,30 +63,76 @@ void RectTransform::Fields(FieldList& f) {
         "_anchoredPosition", _anchoredPosition)("_sizeDelta", _sizeDelta);
 }
 
-bool RectTransform::IsCanvasRoot() const {
-    const Canvas* c = Owner().GetComponent<Canvas>();
-    return c && c->IsRoot();
+namespace {
+std::uint64_t& LayoutVersion() {
+    static std::uint64_t version = 1;
+    return version;
+}
+}  // namespace
+
+void RectTransform::InvalidateLayout() {
+    ++LayoutVersion();
+}
+
+void RectTransform::OnCreate() {
+    InvalidateLayout();
+    SyncSubtree();
+}
+
+void RectTransform::OnEnable() {
+    InvalidateLayout();
+    Sync();
+}
+
+const RectTransform::Cache& RectTransform::Cached() const {
+    Cache& c = _cache;
+    const Object& o = Owner();
+    if (c.layoutVersion == LayoutVersion() && c.transformVersion == o.TransformVersion() &&
+        (!c.canvas || c.canvas->ScreenSize() == c.screen))
+        return c;
+    c.layoutVersion = LayoutVersion();
+    c.transformVersion = o.TransformVersion();
+    c.canvas = nullptr;
+    for (const Object* a = &o; a; a = a->Parent())
+        if (Canvas* found = a->GetComponent<Canvas>()) c.canvas = found;
+    c.screen = c.canvas ? c.canvas->ScreenSize() : Vec2{};
+    const Canvas* own = o.GetComponent<Canvas>();
+    c.canvasRoot = own && own == c.canvas;
+    const Object* parent = o.Parent();
+    c.parentCanvas = nullptr;
+    c.parentRect = nullptr;
+    if (parent) {
+        Canvas* pc = parent->GetComponent<Canvas>();
+        if (pc && pc == c.canvas)
+            c.parentCanvas = pc;
+        else
+            c.parentRect = parent->GetComponent<RectTransform>();
+    }
+    if (c.canvasRoot) {
+        c.size = c.canvas->ReferenceSize();
+    } else {
+        Vec2 parentSize = c.parentCanvas ? c.parentCanvas->ReferenceSize()
+                          : c.parentRect ? c.parentRect->Size()
+                                         : Vec2{};
+        c.size = (_anchorMax - _anchorMin).Scaled(parentSize) + _sizeDelta;
+    }
+    ++c.serial;
+    return c;
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    Canvas* found = nullptr;
-    for (const Object* o = &Owner(); o; o = o->Parent())
-        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
-    return found;
+    return Cached().canvas;
 }
 
 void RectTransform::ParentRect(Vec2& min, Vec2& size) const {
+    const Cache& c = Cached();
     min = size = {};
-    const Object* parent = Owner().Parent();
-    if (!parent) return;
-    if (const Canvas* c = parent->GetComponent<Canvas>(); c && c->IsRoot()) {
-        size = c->ReferenceSize();
+    if (c.parentCanvas) {
+        size = c.parentCanvas->ReferenceSize();
         min = size * -0.5f;
-        return;
-    }
-    if (const RectTransform* p = parent->GetComponent<RectTransform>()) {
-        size = p->Size();
-        min = p->LocalMin();
+    } else if (c.parentRect) {
+        size = c.parentRect->Size();
+        min = c.parentRect->LocalMin();
     }
 }
 
@@ -93,11 +141,7 @@ Vec2 RectTransform::Pivot() const {
 }
 
 Vec2 RectTransform::Size() const {
-    if (const Canvas* c = Owner().GetComponent<Canvas>(); c && c->IsRoot())
-        return c->ReferenceSize();
-    Vec2 min, size;
-    ParentRect(min, size);
-    return (_anchorMax - _anchorMin).Scaled(size) + _sizeDelta;
+    return Cached().size;
 }
 
 Vec2 RectTransform::LocalMin() const {
@@ -130,20 +174,23 @@ void RectTransform::Absorb() const {
 }
 
 void RectTransform::Sync() const {
-    if (IsCanvasRoot()) return;
+    const Cache& c = Cached();
+    if (c.canvasRoot) return;
+    Object& owner = const_cast<Object&>(Owner());
+    // Nothing it depends on changed since the last write, and nobody moved the object.
+    if (_hasWritten && _syncedSerial == c.serial && owner.LocalPosition() == _written) return;
     Absorb();
     Vec2 local = AnchorReference() + _anchoredPosition;
-    Object& owner = const_cast<Object&>(Owner());
     if (owner.LocalPosition() != local) owner.SetLocalPosition(local);
     _written = local;
     _hasWritten = true;
+    _syncedSerial = Cached().serial;
 }
 
 void RectTransform::SyncChain() const {
-    std::vector<const RectTransform*> chain;
-    for (const Object* o = &Owner(); o; o = o->Parent())
-        if (const RectTransform* r = o->GetComponent<RectTransform>()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    // Parents first, through the cached links (a rectangle's layout ends where they do).
+    if (const RectTransform* parent = Cached().parentRect) parent->SyncChain();
+    Sync();
 }
 
 namespace {
@@ -158,6 +205,7 @@ void RectTransform::SyncSubtree() const {
 }
 
 void RectTransform::Changed() {
+    InvalidateLayout();
     SyncSubtree();
 }
 
@@ -223,12 +271,7 @@ Vec2 RectTransform::ToCanvasUnsynced(Vec2 local) const {
 
 Vec2 RectTransform::FromCanvasUnsynced(Vec2 p) const {
     const Canvas* canvas = GetCanvas();
-    for (const Object* o : ChainBelow(&Owner(), canvas ? &canvas->Owner() : nullptr)) {
-        p = (p - o->LocalPosition()).Rotated(-o->LocalRotation());
-        Vec2 s = o->LocalScale();
-        p = {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0};
-    }
-    return p;
+    return IntoObject(&Owner(), canvas ? &canvas->Owner() : nullptr, p);
 }
 
 Vec2 RectTransform::ToCanvas(Vec2 local) const {

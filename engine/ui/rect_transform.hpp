@@ -6,6 +6,8 @@
 // The object's local scale and rotation apply about the pivot, to the element and its children.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
@@ -76,13 +78,33 @@ public:
 
     void Fields(FieldList& fields) override;
 
+    // Marks every cached rectangle stale; layout-changing calls (setters, canvases and
+    // rectangles coming and going) make it, so code outside the UI never needs to.
+    static void InvalidateLayout();
+
 protected:
-    void OnCreate() override { SyncSubtree(); }
-    void OnEnable() override { Sync(); }
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override { InvalidateLayout(); }
+    void OnDestroy() override { InvalidateLayout(); }
 
 private:
     friend class Canvas;
-    bool IsCanvasRoot() const;
+    // What the layout of this element depends on, computed once and reused while the layout
+    // version, the object's transform version and the screen stay as they were.
+    struct Cache {
+        std::uint64_t layoutVersion = 0;
+        std::uint64_t transformVersion = 0;
+        Vec2 screen;
+        Canvas* canvas = nullptr;        // the outermost canvas above or on the object
+        Canvas* parentCanvas = nullptr;  // the parent's canvas when the parent is its root
+        const RectTransform* parentRect = nullptr;
+        bool canvasRoot = false;  // this is a root canvas' own rectangle
+        Vec2 size;
+        std::uint64_t serial = 0;  // grows with every recomputation
+    };
+    const Cache& Cached() const;
+    bool IsCanvasRoot() const { return Cached().canvasRoot; }
     // The parent's rectangle in the parent's own space: bottom-left corner and size.
     void ParentRect(Vec2& min, Vec2& size) const;
     Vec2 AnchorReference() const;  // in the parent's space
@@ -101,6 +123,8 @@ private:
     Vec2 _sizeDelta{100, 100};       // reference units
     mutable Vec2 _written;           // the local position last written to the object
     mutable bool _hasWritten = false;
+    mutable std::uint64_t _syncedSerial = 0;  // the cache serial of the last write
+    mutable Cache _cache;
 };
 
 }  // namespace Engine

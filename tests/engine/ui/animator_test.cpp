@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/data/content.hpp"
+#include "engine/content_fixture.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/text.hpp"
 #include "ui_test_world.hpp"
@@ -263,30 +260,19 @@ TEST(AnimatorAsset, FaultsAreNamedWithTheirPlace) {
     }
 }
 
-class ContentRoot : public testing::Test {
+class AnimationFiles : public ContentFixture {
 protected:
     void SetUp() override {
-        _old = Content::Root();
-        _dir = std::filesystem::temp_directory_path() /
-               ("nr_anim_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(_dir / "anim");
-        Content::SetRoot(_dir);
+        ContentFixture::SetUp();
         AnimatorController::ClearCache();
     }
     void TearDown() override {
-        Content::SetRoot(_old);
         AnimatorController::ClearCache();
-        std::filesystem::remove_all(_dir);
+        ContentFixture::TearDown();
     }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name) << text;
-    }
-
-private:
-    std::filesystem::path _old, _dir;
 };
 
-TEST_F(ContentRoot, AnimatorNamesItsAssetInItsFieldsAndSharesIt) {
+TEST_F(AnimationFiles, AnimatorNamesItsAssetInItsFieldsAndSharesIt) {
     Write("anim/window.json", kWindow);
     Write("anim/broken.json", R"({"states": {"S": {"clip": "Nope"}}})");
     Window ui;
