@@ -12,6 +12,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/store/prefs.hpp"
 
 namespace Engine {
 namespace {
@@ -129,6 +130,7 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     _world.reset();
+    Prefs::Close();
     if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
     Log::SetFile({});
 }
@@ -150,10 +152,16 @@ bool Runner::OpenDataFolder() {
         return false;
     }
     Log::SetFile(_options.dataDir / "nutty-roads.log");
+    // A store that cannot be written still runs in memory; it logs why.
+    Prefs::Open(_options.dataDir);
     return true;
 }
 
-void Runner::DumpPrefs() {}
+void Runner::DumpPrefs() {
+    for (const auto& entry : Prefs::Entries())
+        std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
+    std::fflush(stdout);
+}
 
 bool Runner::Start() {
     if (!_options.contentDir.empty()) {
@@ -179,10 +187,13 @@ bool Runner::Start() {
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
 
+    Startup::ClearFailure();
     Startup::Run(StartupPhase::BeforeFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     std::string error;
     if (!scenes->LoadNow(*_world, _options.scene, &error)) return Fail(ExitBadInput, error);
     Startup::Run(StartupPhase::AfterFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     _lastFrame = std::chrono::steady_clock::now();
     return true;
 }

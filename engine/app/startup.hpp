@@ -18,6 +18,12 @@ public:
     // others still run.
     static void Run(StartupPhase phase);
     static std::vector<std::string> Names(StartupPhase phase);
+
+    // Called by an initialiser that cannot go on (a broken configuration asset): the runner
+    // stops after the phase with this message and exit status 2. The first failure is kept.
+    static void Fail(std::string error);
+    static const std::string& Failure();
+    static void ClearFailure();
 };
 
 struct StartupRegistrar {

@@ -1,5 +1,7 @@
 #include "engine/data/fields.hpp"
 
+#include <charconv>
+#include <cstdlib>
 #include <set>
 
 namespace Engine {
@@ -48,6 +50,13 @@ bool ReadFields(const FieldList& fields, const Json& json, FieldReader& reader) 
         }
     }
     return true;
+}
+
+Json WriteFloat(float v) {
+    if (!std::isfinite(v)) return 0.0;
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
 Json FieldCodec<Vec2>::Write(Vec2 v) {

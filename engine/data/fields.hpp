@@ -4,6 +4,7 @@
 // A type takes part through FieldCodec<T>; records (types with a Fields member) nest.
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -103,7 +104,7 @@ requires Record<T> Json ToJsonValue(const T& record) {
 // Records as compact JSON text (one object, no white space) and back.
 template <class T>
 requires Record<T> std::string ToJson(const T& record) {
-    return ToJsonValue(record).dump();
+    return ToJsonValue(record).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // Fills `record` from `text`; members absent keep their values, unknown ones are ignored.
@@ -161,9 +162,18 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+// Written as the shortest text that reads back as the same value (0.1f as 0.1, not as the
+// double nearest to it); NaN and infinity, which JSON cannot hold, are written as 0.
+Json WriteFloat(float v);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static Json Write(T v) { return v; }
+    static Json Write(T v) {
+        if constexpr (std::is_same_v<T, float>)
+            return WriteFloat(v);
+        else
+            return std::isfinite(v) ? Json(v) : Json(0.0);
+    }
     static bool Read(T& v, const Json& j, FieldReader& r) {
         if (!j.is_number()) return r.Fail("expected a number");
         v = j.get<T>();

@@ -29,7 +29,7 @@ bool ReadHex(const std::string& text, Color& out) {
 }  // namespace
 
 Json FieldCodec<Color>::Write(Color v) {
-    return Json::array({v.r, v.g, v.b, v.a});
+    return Json::array({WriteFloat(v.r), WriteFloat(v.g), WriteFloat(v.b), WriteFloat(v.a)});
 }
 
 bool FieldCodec<Color>::Read(Color& v, const Json& j, FieldReader& r) {

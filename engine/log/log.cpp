@@ -72,7 +72,11 @@ void Write(Level level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (level < s.filter) return;
-    std::string line = "[" + std::string(LevelName(level)) + "] " + std::string(message);
+    // Built by appending: g++ 12 at -O3 reports a false overlap (-Wrestrict) for a chain of
+    // operator+ here, which fails the release build.
+    std::string line;
+    line.reserve(message.size() + 16);
+    line.append("[").append(LevelName(level)).append("] ").append(message);
     if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());

@@ -1,0 +1,424 @@
+#include "engine/store/key_value_store.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "engine/log/log.hpp"
+
+namespace Engine {
+namespace {
+
+constexpr int KindString = 0;
+constexpr int KindInt = 1;
+
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)";
+
+void Say(Log::Level level, const std::string& message) {
+    Log::Write(level, "key-value store: " + message);
+}
+
+std::string ErrorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// Whether a failed call means the file itself is broken (move it aside) rather than out of reach.
+bool MeansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that returns at most one interesting text (a pragma's answer).
+int QueryText(sqlite3* db, const char* sql, std::string& text) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* column = sqlite3_column_text(statement, 0);
+            text = column ? reinterpret_cast<const char*>(column) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// rename() that refuses to replace an existing file, so a moved-aside file is never lost.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot do it atomically: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore() {
+    // The log must outlive a store held in a static (Prefs), whose destructor may still log.
+    (void)Log::Filter();
+}
+
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& path) {
+    Close();
+    _path = path;
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        Say(Log::Level::Error, "cannot create the folder of " + path.string() + " (" +
+                                   error.message() + "); keeping preferences in memory only");
+        return false;
+    }
+
+    std::string reason;
+    Outcome outcome = Connect(reason);
+    if (outcome == Outcome::Damaged) {
+        Disconnect();
+        std::filesystem::path movedTo;
+        std::string moveError;
+        if (!MoveAside(movedTo, moveError)) {
+            Say(Log::Level::Error, path.string() + " is damaged (" + reason +
+                                       ") and cannot be moved aside (" + moveError +
+                                       "); keeping preferences in memory only");
+            return false;
+        }
+        Say(Log::Level::Error, path.string() + " is damaged (" + reason + "); moved it to " +
+                                   movedTo.filename().string() + " and started a fresh store");
+        outcome = Connect(reason);
+    }
+    if (outcome != Outcome::Ok) {
+        Disconnect();
+        LoadReadOnly();
+        Say(Log::Level::Error, "cannot write " + path.string() + " (" + reason +
+                                   "); keeping preferences in memory only");
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::Close() {
+    if (_db && (_clearAll || !_dirty.empty())) Save();
+    Disconnect();
+    _values.clear();
+    _dirty.clear();
+    _clearAll = false;
+    _path.clear();
+    _saveFailureLogged = false;
+}
+
+bool KeyValueStore::AcceptKey(std::string_view key, const char* operation) const {
+    if (!key.empty()) return true;
+    Say(Log::Level::Error, std::string("refused ") + operation + " with an empty key");
+    return false;
+}
+
+std::string KeyValueStore::GetString(std::string_view key) const {
+    return TryGetString(key).value_or(std::string());
+}
+
+std::optional<std::string> KeyValueStore::TryGetString(std::string_view key) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+    return std::nullopt;
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string value) {
+    if (AcceptKey(key, "SetString")) Put(key, std::move(value));
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    if (const auto* number = std::get_if<std::int32_t>(&found->second)) return *number;
+    return defaultValue;
+}
+
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    if (AcceptKey(key, "SetInt")) Put(key, value);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    if (!AcceptKey(key, "DeleteKey")) return;
+    auto found = _values.find(key);
+    if (found == _values.end()) return;
+    _values.erase(found);
+    _dirty.emplace(key);
+}
+
+void KeyValueStore::DeleteAll() {
+    _values.clear();
+    _dirty.clear();
+    _clearAll = true;
+}
+
+void KeyValueStore::Put(std::string_view key, Value value) {
+    auto found = _values.find(key);
+    if (found == _values.end())
+        _values.emplace(std::string(key), std::move(value));
+    else
+        found->second = std::move(value);
+    if (!_dirty.contains(key)) _dirty.emplace(key);
+}
+
+bool KeyValueStore::Save() {
+    if (_path.empty()) {
+        // Never given a file: there is nothing to be durable against.
+        _dirty.clear();
+        _clearAll = false;
+        return true;
+    }
+    if (!_db) {
+        ReportSaveFailure("the file could not be opened");
+        return false;
+    }
+    if (_dirty.empty() && !_clearAll) return true;
+    std::string reason;
+    if (!WritePending(reason)) {
+        ReportSaveFailure(reason);
+        return false;
+    }
+    _dirty.clear();
+    _clearAll = false;
+    _saveFailureLogged = false;
+    return true;
+}
+
+void KeyValueStore::ReportSaveFailure(const std::string& reason) {
+    if (_saveFailureLogged) return;
+    _saveFailureLogged = true;
+    Say(Log::Level::Error,
+        "cannot save to " + _path.string() + " (" + reason + "); changes stay in memory");
+}
+
+bool KeyValueStore::WritePending(std::string& reason) {
+    auto fail = [&] {
+        reason = ErrorOf(_db);
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (_clearAll && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail();
+    for (const std::string& key : _dirty) {
+        auto found = _values.find(key);
+        sqlite3_stmt* statement = found == _values.end() ? _delete : _upsert;
+        sqlite3_reset(statement);
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (found != _values.end()) {
+            if (const auto* text = std::get_if<std::string>(&found->second)) {
+                sqlite3_bind_int(statement, 2, KindString);
+                sqlite3_bind_text64(statement, 3, text->data(), text->size(), SQLITE_STATIC,
+                                    SQLITE_UTF8);
+            } else {
+                sqlite3_bind_int(statement, 2, KindInt);
+                sqlite3_bind_int(statement, 3, std::get<std::int32_t>(found->second));
+            }
+        }
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc != SQLITE_DONE) return fail();
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    return true;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(_values.size());
+    for (const auto& [key, value] : _values) entries.push_back({key, value});
+    return entries;
+}
+
+std::string KeyValueStore::EntryJson(const Entry& entry) {
+    nlohmann::ordered_json line;
+    line["key"] = entry.Key;
+    std::visit([&](const auto& value) { line["value"] = value; }, entry.Value);
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
+    auto failed = [&](int rc) {
+        reason = ErrorOf(_db);
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    };
+    int rc =
+        sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_extended_result_codes(_db, 1);
+    // Only another process (a tool, a second copy of the game) holds the lock; a main thread
+    // cannot wait long for it.
+    sqlite3_busy_timeout(_db, 250);
+
+    std::string answer;
+    if ((rc = QueryText(_db, "PRAGMA quick_check", answer)) != SQLITE_OK) return failed(rc);
+    if (answer != "ok") {
+        // Its report spans lines; the log keeps one line per event.
+        for (char& c : answer)
+            if (c == '\n') c = ' ';
+        reason = "quick_check: " + answer;
+        return Outcome::Damaged;
+    }
+    // A table of another shape is not ours to rewrite: it is moved aside like a damaged file,
+    // before anything (even the journal mode) changes the file.
+    if ((rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", answer)) !=
+        SQLITE_OK)
+        return failed(rc);
+    if (answer != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            reason = ErrorOf(_db);
+            return Outcome::Damaged;
+        }
+    }
+    // WAL with a full sync: a commit is on disk before Save() returns, with one sync per commit.
+    if ((rc = QueryText(_db, "PRAGMA journal_mode=WAL", answer)) != SQLITE_OK) return failed(rc);
+    if (answer != "wal") {
+        reason = "cannot use a write-ahead log (journal mode " + answer + ")";
+        return Outcome::Unavailable;
+    }
+    if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failed(rc);
+    if ((rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
+    Outcome loaded = Load(reason);
+    if (loaded != Outcome::Ok) return loaded;
+
+    // An update in place rather than INSERT OR REPLACE, whose delete and insert would rewrite the
+    // key index and the free list too: fewer pages to log and sync per save.
+    const char* upsert =
+        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+        "SET kind = excluded.kind, value = excluded.value";
+    if ((rc = sqlite3_prepare_v3(_db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr)) !=
+        SQLITE_OK)
+        return failed(rc);
+    const char* remove = "DELETE FROM prefs WHERE key = ?1";
+    if ((rc = sqlite3_prepare_v3(_db, remove, -1, SQLITE_PREPARE_PERSISTENT, &_delete, nullptr)) !=
+        SQLITE_OK)
+        return failed(rc);
+    return Outcome::Ok;
+}
+
+KeyValueStore::Outcome KeyValueStore::Load(std::string& reason) {
+    _values.clear();
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(_db);
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        auto bytes = [&](int column) {
+            const char* data = static_cast<const char*>(sqlite3_column_blob(select, column));
+            return std::string(data ? data : "", sqlite3_column_bytes(select, column));
+        };
+        std::string key = bytes(0);
+        int kind = sqlite3_column_int(select, 1);
+        if (key.empty()) {
+            Say(Log::Level::Warning, "skipped a row with an empty key");
+        } else if (kind == KindString) {
+            _values[key] = bytes(2);
+        } else if (kind == KindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER &&
+                   std::in_range<std::int32_t>(sqlite3_column_int64(select, 2))) {
+            _values[key] = static_cast<std::int32_t>(sqlite3_column_int64(select, 2));
+        } else {
+            Say(Log::Level::Warning, "skipped key \"" + key + "\": its stored value is not a " +
+                                         "string or a 32-bit integer");
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        reason = ErrorOf(_db);
+        _values.clear();
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    return Outcome::Ok;
+}
+
+void KeyValueStore::LoadReadOnly() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_path, error)) return;
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::string reason;
+        if (Load(reason) == Outcome::Ok)
+            Say(Log::Level::Warning, "read " + std::to_string(_values.size()) + " keys from " +
+                                         _path.string() + " without being able to write it");
+    }
+    Disconnect();
+}
+
+void KeyValueStore::Disconnect() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    sqlite3_close(_db);
+    _db = nullptr;
+}
+
+bool KeyValueStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) {
+    const std::string stamp = ".damaged-" + UtcStamp();
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        std::string suffix = attempt == 1 ? stamp : stamp + "-" + std::to_string(attempt);
+        movedTo = WithSuffix(_path, suffix);
+        int error = RenameNoReplace(_path, movedTo);
+        if (error == EEXIST) continue;
+        if (error != 0) {
+            reason = std::generic_category().message(error);
+            return false;
+        }
+        // The log beside it belongs to the damaged file; a fresh store must not replay it.
+        std::filesystem::path wal = WithSuffix(_path, "-wal");
+        std::error_code missing;
+        if (std::filesystem::exists(wal, missing)) {
+            error = RenameNoReplace(wal, WithSuffix(wal, suffix));
+            if (error != 0) {
+                reason = "its write-ahead log: " + std::generic_category().message(error);
+                return false;
+            }
+        }
+        std::filesystem::remove(WithSuffix(_path, "-shm"), missing);
+        return true;
+    }
+    reason = "too many damaged copies already";
+    return false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/store/prefs.hpp"
+
+namespace Engine {
+
+KeyValueStore& Prefs::Store() {
+    static KeyValueStore store;
+    return store;
+}
+
+bool Prefs::Open(const std::filesystem::path& dataDir) {
+    return Store().Open(dataDir / FileName);
+}
+
+void Prefs::Close() {
+    Store().Close();
+}
+
+}  // namespace Engine

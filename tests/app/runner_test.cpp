@@ -1,0 +1,174 @@
+// The runner as tests and the executable use it: options, start-up, scripted input, exit codes.
+#include "engine/app/runner.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/app/startup.hpp"
+#include "engine/content_fixture.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/store/prefs.hpp"
+
+namespace Engine {
+namespace {
+
+// Writes down the pointer and key state it sees every frame.
+struct InputProbe : Component {
+    static inline std::vector<std::string> seen;
+    void OnUpdate() override {
+        const Input& in = GetWorld().GetSystem<InputSystem>()->State();
+        auto frame = GetWorld().GetTime().FrameCount;
+        if (in.PointerPressed())
+            seen.push_back(std::to_string(frame) + " down " +
+                           std::to_string(int(in.PointerPosition().x)) + "," +
+                           std::to_string(int(in.PointerPosition().y)));
+        if (in.PointerReleased()) seen.push_back(std::to_string(frame) + " up");
+        if (in.KeyPressed(Key::Right)) seen.push_back(std::to_string(frame) + " right");
+    }
+};
+NR_COMPONENT(InputProbe);
+
+class RunnerTest : public ContentFixture {
+protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        InputProbe::seen.clear();
+        Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}]})");
+        // The game's own start-up needs its configuration, even for these engine-level runs.
+        Write("config/Game.json", "{}");
+        Write("config/BlocksRes.json", "{}");
+        options.headless = true;
+        options.contentDir = Root();
+        options.dataDir = Root() / "data";
+        options.scene = "Probe";
+    }
+    std::string WriteScript(const std::string& text) {
+        Write("script.json", text);
+        return (Root() / "script.json").string();
+    }
+    RunOptions options;
+};
+
+TEST_F(RunnerTest, ReplaysScriptedEventsAtTheirFramesScaledToTheScreen) {
+    options.frames = 100;
+    options.width = 960;  // half the reference screen
+    options.height = 540;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 1000, "y": 500},
+        {"time": 1.0, "type": "key_down", "key": "Right"},
+        {"frame": 80, "type": "quit"}]})");
+    Runner runner(options);
+    EXPECT_EQ(runner.Run(), ExitOk);
+    EXPECT_EQ(runner.FrameNumber(), 80) << "quit ends the run";
+    EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{"3 down 500,250", "4 up", "61 right"}));
+    EXPECT_NEAR(runner.GetWorld().GetTime().RealTime, 80.0 / 60, 1e-9)
+        << "exactly 1/60 s per frame";
+    EXPECT_TRUE(std::filesystem::exists(options.dataDir / "nutty-roads.log")) << "data folder made";
+}
+
+TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"events": [{"frame": 1, "type": "key_down", "key": "Rigth"}]})",
+         "/events/0/key: unknown key 'Rigth'"},
+        {R"({"events": [{"frame": 0, "type": "up", "x": 1, "y": 1}]})", "/events/0/frame"},
+        {R"({"events": [{"frame": 2, "type": "jump"}]})",
+         "/events/0/type: unknown event type 'jump'"},
+        {R"({"events": [{"frame": 2, "type": "down", "x": "1", "y": 1}]})",
+         "/events/0/x: expected a number"},
+        {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
+        {R"({"events": {}})", "/events: expected a list"},
+        {R"([1, 2)", "not valid JSON"},
+    };
+    for (const auto& [text, expected] : cases) {
+        options.script = WriteScript(text);
+        Runner runner(options);
+        EXPECT_FALSE(runner.Start()) << text;
+        EXPECT_EQ(runner.ExitCode(), ExitBadInput);
+        EXPECT_NE(runner.Error().find("script.json"), std::string::npos) << runner.Error();
+        EXPECT_NE(runner.Error().find(expected), std::string::npos) << runner.Error();
+    }
+}
+
+TEST_F(RunnerTest, OptionsAreCheckedBeforeAnythingRuns) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames"}, "needs a value"},
+        {{"--size", "100"}, "--size"},
+        {{"--screenshot", "a.png"}, "needs --frames"},
+        {{"--fly"}, "unknown option --fly"},
+    };
+    for (const auto& [args, expected] : cases) {
+        RunOptions parsed;
+        std::string error;
+        EXPECT_FALSE(ParseRunOptions(args, parsed, error)) << expected;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+    RunOptions parsed;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions(
+        {"--headless", "--frames", "5", "--size", "800x600", "--scene", "Map"}, parsed, error));
+    EXPECT_TRUE(parsed.headless);
+    EXPECT_EQ(parsed.frames, 5);
+    EXPECT_EQ(parsed.width, 800);
+    EXPECT_EQ(parsed.scene, "Map");
+}
+
+TEST_F(RunnerTest, StartsWithoutADataFolderItCannotMake) {
+    Write("file", "x");
+    options.dataDir = Root() / "file" / "data";  // under a regular file: cannot exist
+    options.frames = 3;
+    Runner runner(options);
+    EXPECT_EQ(runner.Run(), ExitOk);
+    EXPECT_EQ(runner.FrameNumber(), 3);
+}
+
+// Runs the executable with `args`; its exit status and what it printed.
+std::pair<int, std::string> RunGame(const std::string& args) {
+    std::string command = std::string(NR_GAME_EXE) + " " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(RunnerTest, DumpPrefsPrintsEveryStoredKeyAsAJsonLineAndRunsNothing) {
+    std::filesystem::path data = Root() / "data";
+    ASSERT_TRUE(Prefs::Open(data));
+    Prefs::SetString("Game", R"({"Nuts":3})");
+    Prefs::SetInt("Rate", -2);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    // The scene does not exist: nothing but the dump may run.
+    auto [status, output] = RunGame("--headless --dump-prefs --scene Missing --data-dir " +
+                                    data.string() + " 2>/dev/null");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(
+        output,
+        "{\"key\":\"Game\",\"value\":\"{\\\"Nuts\\\":3}\"}\n{\"key\":\"Rate\",\"value\":-2}\n");
+}
+
+// The executable itself: a broken scene file stops it with status 2 and a message naming it.
+TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
+    Write("scenes/Broken.json", R"({"components": [{"type": "NoSuchThing"}]})");
+    auto [status, output] =
+        RunGame("--headless --frames 2 --scene Broken --content-dir " + Root().string() +
+                " --data-dir " + (Root() / "data").string() + " 2>&1");
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(
+        output.find("scenes/Broken.json: /components/0/type: unknown component 'NoSuchThing'"),
+        std::string::npos)
+        << output;
+}
+
+}  // namespace
+}  // namespace Engine
