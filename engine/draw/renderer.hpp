@@ -27,8 +27,9 @@ public:
                             Vec2 pivot = {0.5f, 0.5f}, Color tint = {}, bool grey = false,
                             bool flipX = false) = 0;
     virtual void FillRect(Rect dest, Color color) = 0;
-    // UTF-8 text in a box; right-to-left scripts are reordered for display. `pixelSize` is the
-    // font height in pixels. Lines wrap at the box width.
+    // UTF-8 text in a box from its top; right-to-left scripts are reordered for display.
+    // `pixelSize` is the font size in pixels (a line takes about 1.2 times that). Lines wrap
+    // at the box width (none when it is 0) and break at '\n'; they may run below the box.
     virtual void DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
                           TextAlign align = TextAlign::Left) = 0;
     // Size in pixels the text would take, for layout; with `wrapWidth` > 0 its lines wrap at

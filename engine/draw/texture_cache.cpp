@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/draw/sprite_data.hpp"
@@ -53,14 +54,19 @@ void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
 
 SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::size_t bytes) {
     if (key.width != 0) {
-        int& sizes = _sizesOf[key.serial];
-        if (sizes >= kSizesPerSprite) {
-            for (auto it = _recency.rbegin(); it != _recency.rend(); ++it) {
-                if (it->serial == key.serial && it->width != 0) {
-                    Erase(_entries.find(*it));
-                    break;
-                }
+        // This picture's oldest sizes go, but never one on screen this frame (many copies of a
+        // picture at many sizes all stay). The list runs from the most recent, so the first
+        // size of this frame met from the back means every newer one is on screen as well.
+        auto after = _recency.end();
+        while (_sizesOf[key.serial] >= kSizesPerSprite && after != _recency.begin()) {
+            auto candidate = std::prev(after);
+            if (candidate->serial != key.serial || candidate->width == 0) {
+                after = candidate;
+                continue;
             }
+            auto entry = _entries.find(*candidate);
+            if (entry->second.frame == _frame) break;
+            Erase(entry);  // unlinks `candidate`; `after` stays valid
         }
         ++_sizesOf[key.serial];
     }

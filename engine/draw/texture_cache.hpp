@@ -1,7 +1,7 @@
 // The textures made from sprites for one SDL renderer: one per bitmap, one per rasterised size
-// of a vector picture (a few sizes each, the least recently drawn size evicted first), and a
-// grey twin of either on demand. Past a byte budget, textures not drawn this frame go, oldest
-// first. Internal to the drawing layer.
+// of a vector picture, and a grey twin of either on demand. A picture keeps every size drawn
+// this frame plus a few older ones (the least recently drawn go first); past a byte budget,
+// textures not drawn this frame go, oldest first. Internal to the drawing layer.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,7 @@ class SpriteData;
 
 class TextureCache {
 public:
-    // Sizes of one vector picture kept at once.
+    // Sizes of one vector picture kept beyond those drawn this frame.
     static constexpr int kSizesPerSprite = 4;
     // Texture bytes kept before eviction starts (pixels x 4).
     static constexpr std::size_t kBudgetBytes = std::size_t(256) << 20;

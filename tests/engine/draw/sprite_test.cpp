@@ -323,6 +323,15 @@ TEST(TextureCacheSizes, KeepAFewSizesOfAPictureAndOneOfABitmap) {
         EXPECT_EQ(cache.Get(*svg, 98, 98, false), newest);
         EXPECT_EQ(cache.Bytes(), bytes);
 
+        // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
+        cache.BeginFrame();
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(cache.Get(*svg, 200.0f + i * 10, 200, false), nullptr);
+        EXPECT_EQ(cache.Count(), 10u);
+        cache.BeginFrame();
+        ASSERT_NE(cache.Get(*svg, 400, 200, false), nullptr);
+        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite));
+
         for (float size : {10.0f, 64.0f, 500.0f})
             ASSERT_NE(cache.Get(*png, size, size, false), nullptr);
         EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite) + 1);
