@@ -225,7 +225,7 @@ void Runner::Frame() {
         else
             Log::Error("cannot write the screenshot " + _options.screenshot);
     }
-    if (!_options.headless) {
+    if (!_options.headless && !Finished()) {
         // Without vsync a frame could take no time at all; keep to about 60 a second.
         auto spent = std::chrono::steady_clock::now() - _lastFrame;
         if (spent < std::chrono::milliseconds(16))
