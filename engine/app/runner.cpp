@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/core/world.hpp"
@@ -130,7 +131,9 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     _world.reset();
+    if (_startupRan) Startup::Run(StartupPhase::Shutdown);
     Prefs::Close();
+    SetDataFolder({});
     if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
     Log::SetFile({});
 }
@@ -138,7 +141,11 @@ Runner::~Runner() {
 bool Runner::Fail(int code, std::string error) {
     _exitCode = code;
     _error = std::move(error);
+    // The game quiets its log after the first scene; why it cannot start must still be seen.
+    Log::Level filter = Log::Filter();
+    if (filter > Log::Level::Error) Log::SetFilter(Log::Level::Error);
     Log::Error(_error);
+    Log::SetFilter(filter);
     return false;
 }
 
@@ -151,6 +158,7 @@ bool Runner::OpenDataFolder() {
                    ec.message() + "; the game runs without saving");
         return false;
     }
+    SetDataFolder(_options.dataDir);
     Log::SetFile(_options.dataDir / "nutty-roads.log");
     // A store that cannot be written still runs in memory; it logs why.
     Prefs::Open(_options.dataDir);
@@ -186,10 +194,11 @@ bool Runner::Start() {
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
 
-    Startup::Run(StartupPhase::BeforeFirstScene);
+    _startupRan = true;
     std::string error;
+    if (!Startup::Run(StartupPhase::BeforeFirstScene, &error)) return Fail(ExitBadInput, error);
     if (!scenes->LoadNow(*_world, _options.scene, &error)) return Fail(ExitBadInput, error);
-    Startup::Run(StartupPhase::AfterFirstScene);
+    if (!Startup::Run(StartupPhase::AfterFirstScene, &error)) return Fail(ExitBadInput, error);
     _lastFrame = std::chrono::steady_clock::now();
     return true;
 }

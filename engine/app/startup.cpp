@@ -18,13 +18,20 @@ std::vector<Entry>& Entries() {
     return entries;
 }
 
+// Failures reported during the phase that is running.
+std::vector<std::string>& Failures() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
 }  // namespace
 
 void Startup::Add(StartupPhase phase, std::string name, std::function<void()> initialiser) {
     Entries().push_back({phase, std::move(name), std::move(initialiser)});
 }
 
-void Startup::Run(StartupPhase phase) {
+bool Startup::Run(StartupPhase phase, std::string* error) {
+    Failures().clear();
     for (const Entry& e : Entries()) {
         if (e.phase != phase) continue;
         try {
@@ -33,6 +40,17 @@ void Startup::Run(StartupPhase phase) {
             Log::Exception(e.name + " failed: " + ex.what());
         }
     }
+    if (Failures().empty()) return true;
+    if (error) {
+        error->clear();
+        for (const std::string& f : Failures()) *error += (error->empty() ? "" : "\n") + f;
+    }
+    Failures().clear();
+    return false;
+}
+
+void Startup::Fail(std::string error) {
+    Failures().push_back(std::move(error));
 }
 
 std::vector<std::string> Startup::Names(StartupPhase phase) {

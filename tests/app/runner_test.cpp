@@ -13,6 +13,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/log/log.hpp"
 #include "engine/store/prefs.hpp"
 
 namespace Engine {
@@ -40,10 +41,15 @@ protected:
         ContentFixture::SetUp();
         InputProbe::seen.clear();
         Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}]})");
+        Write("localization/en.json", "{}");  // the game does not start without its texts
         options.headless = true;
         options.contentDir = Root();
         options.dataDir = Root() / "data";
         options.scene = "Probe";
+    }
+    void TearDown() override {
+        Log::SetFilter(Log::Level::Info);  // the game quiets the log after its first scene
+        ContentFixture::TearDown();
     }
     std::string WriteScript(const std::string& text) {
         Write("script.json", text);
