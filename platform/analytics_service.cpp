@@ -23,8 +23,8 @@ State& Current() {
 
 std::string Quoted(std::string_view text) {
     // Texts that are not UTF-8 get replacement characters rather than failing the event.
-    return Engine::Json(std::string(text)).dump(-1, ' ', false,
-                                                 Engine::Json::error_handler_t::replace);
+    return Engine::Json(std::string(text))
+        .dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
 }
 
 std::string ValueText(const AnalyticsService::Value& value) {

@@ -70,8 +70,7 @@ std::string FirstRunData::Text(Time time) {
 
 std::optional<FirstRunData::Time> FirstRunData::Parse(std::string_view text) {
     // dd-MM-yyyy HH:mm
-    if (text.size() != 16 || text[2] != '-' || text[5] != '-' || text[10] != ' ' ||
-        text[13] != ':')
+    if (text.size() != 16 || text[2] != '-' || text[5] != '-' || text[10] != ' ' || text[13] != ':')
         return std::nullopt;
     int day = Digits(text, 0, 2), month = Digits(text, 3, 2), year = Digits(text, 6, 4);
     int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2);

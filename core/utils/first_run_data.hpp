@@ -12,7 +12,7 @@ namespace Core {
 class FirstRunData {
 public:
     static constexpr const char* firstRunData = "firstRunData";  // the store key
-    using Time = std::chrono::sys_time<std::chrono::minutes>;     // UTC, to the minute
+    using Time = std::chrono::sys_time<std::chrono::minutes>;    // UTC, to the minute
 
     // True when this run wrote the first-run date, or when none is stored yet.
     static bool IsFirstSession();

@@ -16,7 +16,7 @@ namespace Core {
 class TestVersion : public Engine::Component {
 public:
     static constexpr const char* KEY = "TEST_VERSION";  // kept with the label; nothing reads it
-    static constexpr float AreaSize = 200;               // pixels, both sides
+    static constexpr float AreaSize = 200;              // pixels, both sides
 
     struct TextStyle {
         Engine::Color color;

@@ -166,7 +166,8 @@ bool Runner::OpenDataFolder() {
 }
 
 void Runner::DumpPrefs() {
-    for (const auto& entry : Prefs::Entries()) std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
+    for (const auto& entry : Prefs::Entries())
+        std::printf("%s\n", KeyValueStore::EntryJson(entry).c_str());
     std::fflush(stdout);
 }
 

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(AnalyticsServiceTest, EventsReachTheFileOnlyWhenFlushedAndFlushesAppend) {
     AnalyticsService::CustomEvent("Click coming soon");
-    AnalyticsService::CustomEvent("Show rate", Params{{"Count", std::int64_t{2}}, {"Result", "later"}});
+    AnalyticsService::CustomEvent("Show rate",
+                                  Params{{"Count", std::int64_t{2}}, {"Result", "later"}});
     EXPECT_FALSE(std::filesystem::exists(folder / AnalyticsService::FileName));
     EXPECT_EQ(AnalyticsService::Pending().size(), 2u);
 
