@@ -196,10 +196,13 @@ bool Runner::Start() {
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
 
     _startupRan = true;
+    Startup::ClearFailure();
+    Startup::Run(StartupPhase::BeforeFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     std::string error;
-    if (!Startup::Run(StartupPhase::BeforeFirstScene, &error)) return Fail(ExitBadInput, error);
     if (!scenes->LoadNow(*_world, _options.scene, &error)) return Fail(ExitBadInput, error);
-    if (!Startup::Run(StartupPhase::AfterFirstScene, &error)) return Fail(ExitBadInput, error);
+    Startup::Run(StartupPhase::AfterFirstScene);
+    if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
     _lastFrame = std::chrono::steady_clock::now();
     return true;
 }

@@ -18,20 +18,31 @@ std::vector<Entry>& Entries() {
     return entries;
 }
 
-// Failures reported during the phase that is running.
-std::vector<std::string>& Failures() {
-    static std::vector<std::string> failures;
-    return failures;
+std::string& FailureText() {
+    static std::string failure;
+    return failure;
 }
 
 }  // namespace
+
+void Startup::Fail(std::string error) {
+    Log::Error(error);
+    if (FailureText().empty()) FailureText() = std::move(error);
+}
+
+const std::string& Startup::Failure() {
+    return FailureText();
+}
+
+void Startup::ClearFailure() {
+    FailureText().clear();
+}
 
 void Startup::Add(StartupPhase phase, std::string name, std::function<void()> initialiser) {
     Entries().push_back({phase, std::move(name), std::move(initialiser)});
 }
 
-bool Startup::Run(StartupPhase phase, std::string* error) {
-    Failures().clear();
+void Startup::Run(StartupPhase phase) {
     for (const Entry& e : Entries()) {
         if (e.phase != phase) continue;
         try {
@@ -40,17 +51,6 @@ bool Startup::Run(StartupPhase phase, std::string* error) {
             Log::Exception(e.name + " failed: " + ex.what());
         }
     }
-    if (Failures().empty()) return true;
-    if (error) {
-        error->clear();
-        for (const std::string& f : Failures()) *error += (error->empty() ? "" : "\n") + f;
-    }
-    Failures().clear();
-    return false;
-}
-
-void Startup::Fail(std::string error) {
-    Failures().push_back(std::move(error));
 }
 
 std::vector<std::string> Startup::Names(StartupPhase phase) {

@@ -11,21 +11,22 @@
 namespace Engine {
 
 // Shutdown runs after the last frame, once the world is gone and before the store closes, so
-// what is held in memory (analytics, logs) can still be written to the data folder.
+// what is held in memory (analytics events) can still be written to the data folder.
 enum class StartupPhase { BeforeFirstScene, AfterFirstScene, Shutdown };
 
 class Startup {
 public:
     static void Add(StartupPhase phase, std::string name, std::function<void()> initialiser);
     // Runs the phase's initialisers in registration order; one that throws is logged and the
-    // others still run. False when an initialiser called Fail() meanwhile, with every such
-    // message, one a line, in `error`.
-    static bool Run(StartupPhase phase, std::string* error = nullptr);
-    // For an initialiser that finds the game cannot start (a content file it needs is missing
-    // or broken): the phase still finishes, then the runner stops with ExitBadInput and
-    // `error`, which should name the file and the fault.
-    static void Fail(std::string error);
+    // others still run.
+    static void Run(StartupPhase phase);
     static std::vector<std::string> Names(StartupPhase phase);
+
+    // Called by an initialiser that cannot go on (a broken configuration asset): the runner
+    // stops after the phase with this message and exit status 2. The first failure is kept.
+    static void Fail(std::string error);
+    static const std::string& Failure();
+    static void ClearFailure();
 };
 
 struct StartupRegistrar {

@@ -41,7 +41,11 @@ protected:
         ContentFixture::SetUp();
         InputProbe::seen.clear();
         Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}]})");
-        Write("localization/en.json", "{}");  // the game does not start without its texts
+        // The game's own start-up needs its configuration and texts, even for these
+        // engine-level runs.
+        Write("config/Game.json", "{}");
+        Write("config/BlocksRes.json", "{}");
+        Write("localization/en.json", "{}");
         options.headless = true;
         options.contentDir = Root();
         options.dataDir = Root() / "data";

@@ -34,7 +34,10 @@ NR_STARTUP(BeforeFirstScene, "Probe.FailBefore", [] {
 NR_STARTUP(BeforeFirstScene, "Probe.AlsoBefore", [] { Probe::ran.push_back("also before"); });
 NR_STARTUP(AfterFirstScene, "Probe.FailAfter", [] {
     Probe::ran.push_back("fail after");
-    if (!Probe::failAfter.empty()) Startup::Fail(Probe::failAfter);
+    if (Probe::failAfter.empty()) return;
+    // As when Logger.Ini runs earlier in the phase: the line Fail writes itself is dropped.
+    Log::SetFilter(Log::Level::Exception);
+    Startup::Fail(Probe::failAfter);
 });
 NR_STARTUP(AfterFirstScene, "Probe.FailAfterToo", [] {
     if (!Probe::failAfterToo.empty()) Startup::Fail(Probe::failAfterToo);
@@ -55,6 +58,8 @@ protected:
         LaunchOptions::ClearValues();
         Platform::AnalyticsService::Reset();
         Write("scenes/Main.json", R"({"name": "Main"})");
+        Write("config/Game.json", "{}");
+        Write("config/BlocksRes.json", "{}");
         Write("localization/en.json", R"({"Play": "Play"})");
         options.headless = true;
         options.contentDir = Root();
@@ -99,16 +104,16 @@ TEST_F(StartupTest, AFailureAfterTheFirstSceneIsLoggedThoughTheGameQuietedTheLog
     Log::SetQuiet(false);
     EXPECT_EQ(runner.ExitCode(), ExitBadInput);
     EXPECT_EQ(runner.Error(), "levels/3.json: broken");
-    EXPECT_EQ(Log::Filter(), Log::Level::Exception) << "Logger.Ini ran in the same phase";
-    EXPECT_TRUE(log.Contains("[error] levels/3.json: broken"));
+    EXPECT_EQ(Log::Filter(), Log::Level::Exception) << "the log stays quiet afterwards";
+    EXPECT_EQ(log.Count("[error] levels/3.json: broken"), 1) << "the runner still says why";
 }
 
-TEST_F(StartupTest, EveryFailureOfAPhaseIsInTheMessage) {
+TEST_F(StartupTest, TheFirstFailureOfAPhaseIsTheMessage) {
     Probe::failAfter = "first";
     Probe::failAfterToo = "second";
     Runner runner(options);
     EXPECT_FALSE(runner.Start());
-    EXPECT_EQ(runner.Error(), "first\nsecond");
+    EXPECT_EQ(runner.Error(), "first");
 }
 
 TEST_F(StartupTest, StoppingTheRunnerRunsTheShutdownListAndWritesTheAnalytics) {

@@ -188,9 +188,11 @@ TEST_F(LocalizationTest, LoadIsAStartUpInitialiserThatFailsTheStartUp) {
     EXPECT_NE(std::find(names.begin(), names.end(), "Localization.Load"), names.end());
 
     std::filesystem::remove(Root() / "localization/en.json");
-    std::string error;
-    EXPECT_FALSE(Engine::Startup::Run(Engine::StartupPhase::BeforeFirstScene, &error));
-    EXPECT_NE(error.find("localization/en.json"), std::string::npos) << error;
+    Engine::Startup::ClearFailure();
+    Engine::Startup::Run(Engine::StartupPhase::BeforeFirstScene);
+    EXPECT_NE(Engine::Startup::Failure().find("localization/en.json"), std::string::npos)
+        << Engine::Startup::Failure();
+    Engine::Startup::ClearFailure();
 }
 
 // The shipped tables: each loads, and carries every English term with the same placeholders.
