@@ -6,6 +6,7 @@
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
@@ -194,6 +195,8 @@ bool Runner::Start() {
     input->State().SetScreenSize(
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
+    _world->AddSystem(std::make_unique<AudioSystem>(
+        _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
 
     _startupRan = true;
     Startup::ClearFailure();
