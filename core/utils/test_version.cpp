@@ -5,7 +5,6 @@
 #include "engine/app/startup.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/draw/renderer.hpp"
 
 namespace Core {
 
@@ -15,8 +14,8 @@ std::string TestVersion::Label() {
     return StringExt::Locale("Test version:") + std::string(Engine::AppVersion());
 }
 
-void TestVersion::DrawOverlay(Engine::Renderer& renderer) const {
-    renderer.DrawText(Label(), Area(), _style.pixelSize, _style.color);
+void TestVersion::OnOverlay(Engine::Overlay& overlay) {
+    overlay.Label(Area(), Label(), _style.pixelSize, _style.color);
 }
 
 void TestVersion::Fields(Engine::FieldList& fields) {

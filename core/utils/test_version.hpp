@@ -1,19 +1,15 @@
 // A red label that marks a test build on screen: "Test version:" and the application's version,
-// drawn in the immediate-mode overlay in a 200 by 200 pixel area at `pos`.
+// drawn by the immediate-mode overlay pass in a 200 by 200 pixel area at `pos`.
 #pragma once
 
 #include <string>
 
-#include "engine/core/component.hpp"
 #include "engine/draw/draw_types.hpp"
-
-namespace Engine {
-class Renderer;
-}
+#include "engine/draw/overlay.hpp"
 
 namespace Core {
 
-class TestVersion : public Engine::Component {
+class TestVersion : public Engine::OverlayDrawer {
 public:
     static constexpr const char* KEY = "TEST_VERSION";  // kept with the label; nothing reads it
     static constexpr float AreaSize = 200;              // pixels, both sides
@@ -31,12 +27,10 @@ public:
     // "Test version:" in the player's language followed directly by Engine::AppVersion().
     static std::string Label();
 
-    // Draws the label; meant for the overlay pass, once per frame.
-    void DrawOverlay(Engine::Renderer& renderer) const;
-
     Engine::Rect Area() const { return {pos.x, pos.y, AreaSize, AreaSize}; }
     const TextStyle& Style() const { return _style; }
 
+    void OnOverlay(Engine::Overlay& overlay) override;
     void Fields(Engine::FieldList& fields) override;
 
 protected:

@@ -1,4 +1,5 @@
-// The test-build label: its text, and what it asks of the drawing layer when a file places it.
+// The test-build label: its text, and where and how the overlay pass draws it when a file
+// places it, on the real headless video system.
 #include "core/utils/test_version.hpp"
 
 #include <gtest/gtest.h>
@@ -9,32 +10,11 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/template.hpp"
-#include "engine/draw/renderer.hpp"
+#include "engine/draw/video_system.hpp"
 #include "platform/localization.hpp"
 
 namespace Core {
 namespace {
-
-// Keeps the text calls; the overlay asks for nothing else.
-struct TextRecorder : Engine::Renderer {
-    struct Text {
-        std::string utf8;
-        Engine::Rect box;
-        float pixelSize;
-        Engine::Color color;
-    };
-    std::vector<Text> texts;
-
-    Engine::Vec2 ScreenSize() const override { return {1280, 720}; }
-    void DrawSprite(const Engine::Sprite&, Engine::Rect, float, Engine::Vec2, Engine::Color,
-                    bool) override {}
-    void FillRect(Engine::Rect, Engine::Color) override {}
-    void DrawText(std::string_view utf8, Engine::Rect box, float pixelSize, Engine::Color color,
-                  Engine::TextAlign) override {
-        texts.push_back({std::string(utf8), box, pixelSize, color});
-    }
-    Engine::Vec2 MeasureText(std::string_view, float) override { return {}; }
-};
 
 class TestVersionTest : public testing::Test {
 protected:
@@ -59,25 +39,42 @@ TEST_F(TestVersionTest, LabelIsTheLocalisedWordsFollowedDirectlyByTheProjectVers
     EXPECT_EQ(TestVersion::Label(), "Тестовая версия:" + std::string(Engine::AppVersion()));
 }
 
-TEST_F(TestVersionTest, APlacedLabelDrawsRedInTwoHundredPixelsSquareAtItsPosition) {
+TEST_F(TestVersionTest, APlacedLabelDrawsRedTextOnlyInsideItsAreaAtItsPosition) {
     Use("en");
     Engine::World world;
-    auto label = Engine::Template::FromJson(
-        "label.json",
-        Engine::Json::parse(
-            R"({"components": [{"type": "TestVersion", "fields": {"pos": [16, 40]}}]})"));
+    Engine::VideoOptions options;
+    options.headless = true;
+    options.width = 400;
+    options.height = 300;
+    auto* video = static_cast<Engine::VideoSystem*>(
+        world.AddSystem(std::make_unique<Engine::VideoSystem>(options)));
+    auto label = Engine::Template::FromJson("label.json", Engine::Json::parse(R"({"components": [
+            {"type": "TestVersion", "fields": {"pos": [60, 40]}}]})"));
     ASSERT_NE(label, nullptr);
-    Engine::Object* object = label->Instantiate(world);
-    auto* version = object->GetComponent<TestVersion>();
+    auto* version = label->Instantiate(world)->GetComponent<TestVersion>();
     ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->Area(), (Engine::Rect{60, 40, 200, 200}));
+    EXPECT_EQ(version->Style().color, (Engine::Color{1, 0, 0, 1}));
 
-    TextRecorder renderer;
-    version->DrawOverlay(renderer);
-    ASSERT_EQ(renderer.texts.size(), 1u);
-    EXPECT_EQ(renderer.texts[0].utf8, TestVersion::Label());
-    EXPECT_EQ(renderer.texts[0].box, (Engine::Rect{16, 40, 200, 200}));
-    EXPECT_EQ(renderer.texts[0].color, (Engine::Color{1, 0, 0, 1}));
-    EXPECT_GT(renderer.texts[0].pixelSize, 0);
+    world.RunFrame(1.0 / 60);
+    Engine::Image image = video->CaptureScreen();
+    ASSERT_FALSE(image.Empty());
+    int red = 0, minX = options.width, minY = options.height, strayOutside = 0;
+    for (int y = 0; y < options.height; ++y)
+        for (int x = 0; x < options.width; ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+            if (!version->Area().Contains({float(x), float(y)})) ++strayOutside;
+            if (p[0] > 128 && p[1] < 40 && p[2] < 40) {
+                ++red;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+            }
+        }
+    EXPECT_GT(red, 100) << "a line of red text";
+    EXPECT_EQ(strayOutside, 0);
+    EXPECT_LT(minX, 60 + 10) << "the text starts at the area's left edge";
+    EXPECT_LT(minY, 40 + 20) << "and on its first line";
 }
 
 }  // namespace
