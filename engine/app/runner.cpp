@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
@@ -10,6 +11,8 @@
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
+#include "engine/draw/video_system.hpp"
+#include "engine/image/image.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
@@ -194,6 +197,11 @@ bool Runner::Start() {
     auto* input = static_cast<InputSystem*>(_world->AddSystem(std::make_unique<InputSystem>()));
     input->State().SetScreenSize(
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    VideoOptions video;
+    video.headless = _options.headless;
+    video.width = _options.width;
+    video.height = _options.height;
+    _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
@@ -220,6 +228,18 @@ void Runner::Frame() {
         _lastFrame = now;
     }
     _world->RunFrame(seconds);
+    if (!_options.screenshot.empty() && _frame == _options.frames) {
+        if (EncodePng(_video->CaptureScreen(), _options.screenshot))
+            Log::Info("screenshot written to " + _options.screenshot);
+        else
+            Log::Error("cannot write the screenshot " + _options.screenshot);
+    }
+    if (!_options.headless) {
+        // Without vsync a frame could take no time at all; keep to about 60 a second.
+        auto spent = std::chrono::steady_clock::now() - _lastFrame;
+        if (spent < std::chrono::milliseconds(16))
+            std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+    }
 }
 
 bool Runner::Finished() const {

@@ -14,6 +14,7 @@ namespace Engine {
 
 class World;
 class InputScript;
+class VideoSystem;
 
 struct RunOptions {
     bool headless = false;             // no window, no audio device, 1/60 s per frame exactly
@@ -58,6 +59,7 @@ public:
     int Run();
 
     World& GetWorld() { return *_world; }
+    VideoSystem& Video() { return *_video; }
     const RunOptions& Options() const { return _options; }
     std::int64_t FrameNumber() const { return _frame; }
     const std::string& Error() const { return _error; }
@@ -73,6 +75,7 @@ private:
     RunOptions _options;
     std::unique_ptr<World> _world;
     std::unique_ptr<InputScript> _script;
+    VideoSystem* _video = nullptr;
     std::int64_t _frame = 0;
     std::string _error;
     int _exitCode = ExitOk;
