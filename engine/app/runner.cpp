@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -134,7 +135,9 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     _world.reset();
+    if (_startupRan) Startup::Run(StartupPhase::Shutdown);
     Prefs::Close();
+    SetDataFolder({});
     if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
     Log::SetFile({});
 }
@@ -142,7 +145,11 @@ Runner::~Runner() {
 bool Runner::Fail(int code, std::string error) {
     _exitCode = code;
     _error = std::move(error);
+    // The game quiets its log after the first scene; why it cannot start must still be seen.
+    Log::Level filter = Log::Filter();
+    if (filter > Log::Level::Error) Log::SetFilter(Log::Level::Error);
     Log::Error(_error);
+    Log::SetFilter(filter);
     return false;
 }
 
@@ -155,6 +162,7 @@ bool Runner::OpenDataFolder() {
                    ec.message() + "; the game runs without saving");
         return false;
     }
+    SetDataFolder(_options.dataDir);
     Log::SetFile(_options.dataDir / "nutty-roads.log");
     // A store that cannot be written still runs in memory; it logs why.
     Prefs::Open(_options.dataDir);
@@ -198,6 +206,7 @@ bool Runner::Start() {
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
 
+    _startupRan = true;
     Startup::ClearFailure();
     Startup::Run(StartupPhase::BeforeFirstScene);
     if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());

@@ -42,12 +42,14 @@ std::filesystem::path DefaultDataDir();
 class Runner {
 public:
     explicit Runner(RunOptions options);
+    // The world goes first, then the Shutdown initialisers run, then the store is saved.
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
     // Everything before the first frame. False with Error() and ExitCode() when the game
-    // cannot start (a broken scene or script file: ExitBadInput).
+    // cannot start (a broken scene or script file, or a start-up initialiser that called
+    // Startup::Fail: ExitBadInput).
     bool Start();
     // One frame: the script's events for it, the world's frame, the screenshot after the last.
     void Frame();
@@ -78,6 +80,7 @@ private:
     std::string _error;
     int _exitCode = ExitOk;
     bool _dumpedOnly = false;
+    bool _startupRan = false;  // the destructor then runs the shutdown initialisers
     std::filesystem::path _savedContentRoot;
     std::chrono::steady_clock::time_point _lastFrame;
 };
