@@ -1,6 +1,9 @@
 // Colliders give an object a shape in the physics world. A collider moves with the nearest
 // enabled Rigidbody on its object or its ancestors; without one it is static, where its object
-// is. Shapes are given in the object's own space in metres, so the object's scale applies.
+// is. Shapes are given in the object's own space in metres, so the object's scale applies;
+// changing the scale, or moving the collider's object on its body, remakes the shape. Which body
+// a collider belongs to is settled when it or a Rigidbody is enabled, not when objects are
+// given new parents.
 #pragma once
 
 #include "engine/core/component.hpp"

@@ -36,6 +36,9 @@ struct Contact {
 // destroyed (World::Destroy), so a callback that destroys its own object stops the deliveries to
 // the other side as well. A collider that is disabled or destroyed ends its contacts silently,
 // without an exit. Only enabled listeners on active objects are called.
+// As in Box2D, only pairs with at least one dynamic body touch: a static or kinematic collider
+// never notices another static or kinematic one. Switching a body's type or reshaping a
+// collider keeps the pairs that still overlap; turning a trigger solid ends it as a trigger.
 class ContactListener {
 public:
     virtual ~ContactListener() = default;

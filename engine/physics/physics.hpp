@@ -16,6 +16,7 @@ class Collider;
 class PhysicsWorld;
 class Rigidbody;
 
+// Add it to the World before the physics components: they look for it when enabled.
 class Physics : public WorldSystem {
 public:
     static constexpr int VelocityIterations = 8;

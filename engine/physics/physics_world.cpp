@@ -74,6 +74,10 @@ PhysicsShape* ShapeOf(b2Fixture* fixture) {
     return reinterpret_cast<PhysicsShape*>(fixture->GetUserData().pointer);
 }
 
+PhysicsBody* BodyOf(b2Body* body) {
+    return reinterpret_cast<PhysicsBody*>(body->GetUserData().pointer);
+}
+
 // Counter-clockwise convex hull (monotone chain); collinear points are dropped.
 std::vector<Vec2> Hull(std::vector<Vec2> points) {
     std::sort(points.begin(), points.end(),
@@ -281,6 +285,7 @@ void PhysicsWorld::AddShape(Collider& collider) {
     auto record = std::make_unique<PhysicsShape>();
     PhysicsShape* s = record.get();
     s->collider = &collider;
+    s->object = &collider.Owner();
     s->weak = &collider;
     s->order = _nextOrder++;
     collider._shape = s;
@@ -538,26 +543,54 @@ bool PhysicsWorld::TryMakeJoint(PhysicsJoint& j) {
     if (!Finite(w._anchor)) w._anchor = {};
     Vec2 axis = Finite(w._axis) && w._axis.Length() > 1e-6f ? w._axis : Vec2{0, 1};
 
-    // Anchors from the objects rather than the bodies: a body moved by code this frame has
-    // not been synced yet, and the joint belongs where the objects are.
-    const Object& bodyA = *a->object;
-    const Object& bodyB = *b->object;
+    // Placed from the objects rather than the bodies (a body moved by code this frame is not
+    // synced yet), and kept in the space of body A's object, so that scaling or mirroring
+    // that object carries the anchor and the axis along.
+    const Object& objectA = *a->object;
     Vec2 anchor = wheel->Owner().TransformPoint(w._anchor);
-    Vec2 worldAxis = axis.Rotated(w.Owner().Rotation());
+    Vec2 worldAxis = w.Owner().TransformPoint(axis) - w.Owner().TransformPoint({0, 0});
+    if (!(worldAxis.Length() > 1e-6f)) worldAxis = Vec2{0, 1}.Rotated(w.Owner().Rotation());
+    j.anchorInA = objectA.InverseTransformPoint(anchor);
+    j.axisInA =
+        objectA.InverseTransformPoint(anchor + worldAxis / worldAxis.Length()) - j.anchorInA;
+    MakeJoint(j, *a, *b);
+    return true;
+}
+
+PhysicsWorld::JointPlace PhysicsWorld::PlaceOf(const PhysicsJoint& j, const PhysicsBody& a,
+                                               const PhysicsBody& b) const {
+    const Object& objectA = *a.object;
+    const Object& objectB = *b.object;
+    Vec2 base = objectA.Position();
+    float rotation = objectA.Rotation();
+    Vec2 anchor = objectA.TransformPoint(j.anchorInA);
+    Vec2 axis = (objectA.TransformPoint(j.anchorInA + j.axisInA) - anchor).Rotated(-rotation);
+    JointPlace place;
+    place.anchorA = (anchor - base).Rotated(-rotation);
+    place.axisA = Finite(axis) && axis.Length() > 1e-6f ? axis / axis.Length() : Vec2{0, 1};
+    place.anchorB = (objectB.TransformPoint(j.component->_anchor) - objectB.Position())
+                        .Rotated(-objectB.Rotation());
+    return place;
+}
+
+void PhysicsWorld::MakeJoint(PhysicsJoint& j, PhysicsBody& a, PhysicsBody& b) {
+    const WheelJoint& w = *j.component;
+    JointPlace place = PlaceOf(j, a, b);
     b2WheelJointDef def;
-    def.bodyA = a->body;
-    def.bodyB = b->body;
-    def.localAnchorA = ToB2((anchor - bodyA.Position()).Rotated(-bodyA.Rotation()));
-    def.localAnchorB = ToB2((anchor - bodyB.Position()).Rotated(-bodyB.Rotation()));
-    def.localAxisA = ToB2(worldAxis.Rotated(-bodyA.Rotation()) / worldAxis.Length());
+    def.bodyA = a.body;
+    def.bodyB = b.body;
+    def.localAnchorA = ToB2(place.anchorA);
+    def.localAnchorB = ToB2(place.anchorB);
+    def.localAxisA = ToB2(place.axisA);
     def.enableMotor = w._motorEnabled;
     def.motorSpeed = w._motorSpeed * kRadiansPerDegree;
     def.maxMotorTorque = w._maxMotorTorque;
-    b2LinearStiffness(def.stiffness, def.damping, w._frequency, w._dampingRatio, a->body, b->body);
+    b2LinearStiffness(def.stiffness, def.damping, w._frequency, w._dampingRatio, a.body, b.body);
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&j);
     j.joint = static_cast<b2WheelJoint*>(_world.CreateJoint(&def));
-    return true;
+    j.seenA = a.object->TransformVersion();
+    j.seenB = b.object->TransformVersion();
 }
 
 void PhysicsWorld::UpdateJoints() {
@@ -640,12 +673,31 @@ void PhysicsWorld::SyncFromObjects() {
     for (auto& owned : _shapes) {
         PhysicsShape& s = *owned;
         if (!s.body) continue;
-        std::uint64_t version = s.collider->Owner().TransformVersion();
+        std::uint64_t version = s.object->TransformVersion();
         if (version == s.seenVersion) continue;
         s.seenVersion = version;
         // Only a change of the shape relative to its body needs a new fixture (a scale, or a
         // part moved on its body); a body moved as a whole does not.
         if (!FrameOf(s).Near(s.frame)) RebuildShape(s);
+    }
+    // A joint follows a scale or mirror of its objects; not the wheel's travel on its spring,
+    // which its anchor in body A's object space does not see.
+    for (auto& owned : _joints) {
+        PhysicsJoint& j = *owned;
+        if (!j.joint) continue;
+        PhysicsBody& a = *BodyOf(j.joint->GetBodyA());
+        PhysicsBody& b = *BodyOf(j.joint->GetBodyB());
+        if (a.object->TransformVersion() == j.seenA && b.object->TransformVersion() == j.seenB)
+            continue;
+        j.seenA = a.object->TransformVersion();
+        j.seenB = b.object->TransformVersion();
+        JointPlace place = PlaceOf(j, a, b);
+        if (Close(place.anchorA, FromB2(j.joint->GetLocalAnchorA())) &&
+            Close(place.anchorB, FromB2(j.joint->GetLocalAnchorB())) &&
+            Close(place.axisA, FromB2(j.joint->GetLocalAxisA())))
+            continue;
+        _world.DestroyJoint(j.joint);
+        MakeJoint(j, a, b);
     }
 }
 
@@ -705,7 +757,12 @@ void PhysicsWorld::WriteBack() {
     }
     // What was written is no move by code.
     for (auto& b : _bodies) b->seenVersion = b->object->TransformVersion();
-    for (auto& s : _shapes) s->seenVersion = s->collider->Owner().TransformVersion();
+    for (auto& s : _shapes) s->seenVersion = s->object->TransformVersion();
+    for (auto& j : _joints) {
+        if (!j->joint) continue;
+        j->seenA = BodyOf(j->joint->GetBodyA())->object->TransformVersion();
+        j->seenB = BodyOf(j->joint->GetBodyB())->object->TransformVersion();
+    }
 }
 
 // ---- contacts ----

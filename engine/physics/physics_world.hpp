@@ -66,6 +66,7 @@ struct PhysicsBody {
 
 struct PhysicsShape {
     Collider* collider = nullptr;
+    Object* object = nullptr;  // the collider's, read at every step
     Weak<Collider> weak;
     PhysicsBody* body = nullptr;   // null while detached
     b2Fixture* fixture = nullptr;  // null while the geometry is unusable
@@ -78,6 +79,12 @@ struct PhysicsShape {
 struct PhysicsJoint {
     WheelJoint* component = nullptr;
     b2WheelJoint* joint = nullptr;  // null until both bodies exist, and after either goes
+    // Where it was put, in the space of body A's object (metres, scale included).
+    Vec2 anchorInA;
+    Vec2 axisInA;
+    // The TransformVersion of body A's object and of the wheel's the joint was placed for.
+    std::uint64_t seenA = 0;
+    std::uint64_t seenB = 0;
     bool warned = false;
 };
 
@@ -151,7 +158,13 @@ private:
     BodyFrame FrameOf(const PhysicsShape& shape) const;
     void DestroyJointsOf(b2Body* body);
     void UpdateJoints();
+    // The joint's anchors and axis in its bodies' frames, from where the objects are now.
+    struct JointPlace {
+        Vec2 anchorA, anchorB, axisA;
+    };
+    JointPlace PlaceOf(const PhysicsJoint& joint, const PhysicsBody& a, const PhysicsBody& b) const;
     bool TryMakeJoint(PhysicsJoint& joint);
+    void MakeJoint(PhysicsJoint& joint, PhysicsBody& a, PhysicsBody& b);
     void WriteBack();
     void WriteObject(PhysicsBody& body);
     void CollectEvents();

@@ -1,6 +1,8 @@
 // A wheel joint holds a wheel (the connected body) on the Rigidbody of its own object: the wheel
 // turns freely about its anchor and rides on a spring along the axis, and a motor can turn it.
-// The joint is made once both bodies exist and is remade if one of them is remade.
+// The joint is made once both bodies exist and is remade if one of them is remade. Its anchor
+// and axis live in the space of its own body's object, so scaling or mirroring that object (a
+// car turned to face the other way) carries them along, wheels included.
 #pragma once
 
 #include "engine/core/component.hpp"
@@ -26,6 +28,7 @@ public:
     void SetAxis(Vec2 direction);
 
     // Suspension spring: hertz (higher is stiffer) and damping ratio (0 bouncy .. 1 no bounce).
+    // As in Box2D, the frequency is that of the body and the wheel together (their reduced mass).
     float Frequency() const { return _frequency; }
     void SetFrequency(float hertz);
     float DampingRatio() const { return _dampingRatio; }

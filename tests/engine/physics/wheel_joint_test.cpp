@@ -91,6 +91,32 @@ TEST(WheelJoint, TheSuspensionSpringFollowsTheBodiesMasses) {
     }
 }
 
+TEST(WheelJoint, MirroringTheCarMirrorsItsWheelsAndTheyStayThere) {
+    // The car faces the way it drives by the scale of its body's object, written at every step.
+    struct Facing : Component {
+        float x = 1;
+        void OnFixedUpdate() override { Owner().SetLocalScale({x, 1}); }
+    };
+    Scene scene;
+    scene.Ground();
+    Car car = MakeCar(scene, {0, 0}, 360, BodyType::Dynamic);
+    auto* facing = car.body->AddComponent<Facing>();
+    scene.Frames(30);
+    float before = car.body->Position().x;
+    facing->x = -1;
+    scene.Frames(90);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Vec2 offset =
+            (car.wheels[i]->Position() - car.body->Position()).Rotated(-car.body->Rotation());
+        EXPECT_NEAR(offset.x, i == 0 ? 0.8f : -0.8f, 0.02f) << "on the other side, and held";
+        EXPECT_NEAR(offset.y, -0.5f, 0.05f);
+        EXPECT_NEAR(car.joints[i]->WheelSpeed(), 360, 20);
+    }
+    EXPECT_NEAR(car.body->Position().y, 0.9f, 0.1f);
+    EXPECT_LT(car.body->Position().x, before - 2) << "still rolling left";
+}
+
 TEST(WheelJoint, GoingAwayInAnyOrderIsSafe) {
     Log::Capture capture;  // the joint left without a wheel says so
     Log::SetQuiet(true);
