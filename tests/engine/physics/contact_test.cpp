@@ -38,6 +38,13 @@ std::vector<std::int64_t> StepsOf(const ContactLog& log, const std::string& kind
 
 TEST(Contacts, TriggerEnterOnceThenOneStayPerStepThenExitOnBothSides) {
     ThroughTrigger s;
+    std::vector<std::string> order;
+    s.gateLog->react = [&](ContactLog&, const ContactLog::Entry& e) {
+        order.push_back("gate " + e.kind);
+    };
+    s.ballLog->react = [&](ContactLog&, const ContactLog::Entry& e) {
+        order.push_back("ball " + e.kind);
+    };
     s.Frames(120);  // 100 steps; the ball is inside from x = -1.5 to 1.5: 30 steps
     for (ContactLog* log : {s.gateLog, s.ballLog}) {
         const char* other = log == s.gateLog ? "ball" : "gate";
@@ -54,6 +61,11 @@ TEST(Contacts, TriggerEnterOnceThenOneStayPerStepThenExitOnBothSides) {
         EXPECT_NEAR(static_cast<double>(stays.size()), 30, 2);
     }
     // In every step the gate (made first) hears before the ball.
+    ASSERT_EQ(order.size() % 2, 0u);
+    for (std::size_t i = 0; i < order.size(); i += 2) {
+        EXPECT_EQ(order[i].substr(0, 5), "gate ");
+        EXPECT_EQ(order[i + 1], "ball " + order[i].substr(5));
+    }
     EXPECT_EQ(s.gateLog->entries[0].contact.ThisCollider.Get(), s.gate->GetComponent<Collider>());
     EXPECT_EQ(s.ballLog->entries[0].contact.OtherCollider.Get(), s.gate->GetComponent<Collider>());
     EXPECT_EQ(s.ballLog->entries[0].contact.OtherRigidbody.Get(), nullptr);
