@@ -18,7 +18,25 @@ std::vector<Entry>& Entries() {
     return entries;
 }
 
+std::string& FailureText() {
+    static std::string failure;
+    return failure;
+}
+
 }  // namespace
+
+void Startup::Fail(std::string error) {
+    Log::Error(error);
+    if (FailureText().empty()) FailureText() = std::move(error);
+}
+
+const std::string& Startup::Failure() {
+    return FailureText();
+}
+
+void Startup::ClearFailure() {
+    FailureText().clear();
+}
 
 void Startup::Add(StartupPhase phase, std::string name, std::function<void()> initialiser) {
     Entries().push_back({phase, std::move(name), std::move(initialiser)});

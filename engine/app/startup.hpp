@@ -1,6 +1,7 @@
 // Start-up initialisers run once per launch in two phases: before the first scene is loaded,
-// and after it has been loaded and its components created. Register from the initialiser's own
-// source file: NR_STARTUP(BeforeFirstScene, "Game.Init", [] { Game::Init(); });
+// and after it has been loaded and its components created; a third list runs when the runner
+// stops. Register from the initialiser's own source file:
+//     NR_STARTUP(BeforeFirstScene, "Game.Init", [] { Game::Init(); });
 #pragma once
 
 #include <functional>
@@ -9,7 +10,9 @@
 
 namespace Engine {
 
-enum class StartupPhase { BeforeFirstScene, AfterFirstScene };
+// Shutdown runs after the last frame, once the world is gone and before the store closes, so
+// what is held in memory (analytics events) can still be written to the data folder.
+enum class StartupPhase { BeforeFirstScene, AfterFirstScene, Shutdown };
 
 class Startup {
 public:
@@ -18,6 +21,12 @@ public:
     // others still run.
     static void Run(StartupPhase phase);
     static std::vector<std::string> Names(StartupPhase phase);
+
+    // Called by an initialiser that cannot go on (a broken configuration asset): the runner
+    // stops after the phase with this message and exit status 2. The first failure is kept.
+    static void Fail(std::string error);
+    static const std::string& Failure();
+    static void ClearFailure();
 };
 
 struct StartupRegistrar {

@@ -62,6 +62,10 @@ void Input::Apply(const InputEvent& e) {
             _pointerHeld = false;
             break;
         case T::TouchDown:
+            if (!_multiTouch && !FindTouch(e.touchId) &&
+                std::any_of(_touches.begin(), _touches.end(),
+                            [](const Touch& t) { return t.phase != Touch::Phase::Ended; }))
+                break;
             if (!FindTouch(e.touchId))
                 _touches.push_back({e.touchId, e.position, Touch::Phase::Began});
             if (!_pointerTouch) {

@@ -127,6 +127,11 @@ public:
     // Clears the this-frame flags and applies every queued event in order.
     void ApplyQueued();
 
+    // With multi-touch off (the game's choice) only the first finger down is tracked; others
+    // are ignored until it lifts.
+    void SetMultiTouch(bool on) { _multiTouch = on; }
+    bool MultiTouch() const { return _multiTouch; }
+
     // Screen size in pixels, as the drawing layer reports it.
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 size) { _screenSize = size; }
@@ -146,6 +151,7 @@ private:
     bool _pressed[static_cast<std::size_t>(Key::Count)] = {};
     bool _released[static_cast<std::size_t>(Key::Count)] = {};
     bool _quit = false;
+    bool _multiTouch = true;
     std::vector<InputEvent> _queued;
     std::vector<InputEvent> _frameEvents;
     Vec2 _screenSize{1280, 720};

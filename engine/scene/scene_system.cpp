@@ -89,8 +89,9 @@ bool SceneSystem::Switch(World& world, const std::string& name, Json root, std::
     auto scene = Template::FromJson(PathOf(name), std::move(root), error);
     if (!scene) return false;
     world.DestroySceneObjects();
-    scene->Instantiate(world);
+    // Named before it is built, so its components see which scene they belong to.
     _active = name;
+    scene->Instantiate(world);
     if (_onLoaded) _onLoaded(name);
     return true;
 }

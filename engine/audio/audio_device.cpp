@@ -1,0 +1,275 @@
+#include "engine/audio/audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/log/log.hpp"
+
+namespace Engine::AudioDevice {
+namespace {
+
+// Enough for every one-shot of a busy scene; the pool doubles when it runs out.
+constexpr int kFirstChannels = 32;
+
+struct Decoded {
+    Mix_Chunk* chunk = nullptr;  // WAV and Ogg, decoded whole into the device's format
+    Mix_Music* music = nullptr;  // MIDI, synthesised while it plays
+};
+
+struct State {
+    int users = 0;
+    bool open = false;
+    bool failed = false;  // opening failed once; later users do not try (and log) again
+    bool midiReady = false;  // the MIDI synthesiser has been started for this session
+    std::unordered_map<const AudioClip*, Decoded> decoded;
+    std::vector<bool> busy;         // mixer channels handed out to voices
+    std::uint64_t musicTicket = 0;  // the voice that holds the music stream, 0 for none
+    std::uint64_t lastTicket = 0;
+    std::string musicPath;  // the clip on the music stream, for the takeover log line
+};
+
+// Never destroyed: clips in static caches are freed at exit, after other statics may be gone.
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+int ToMixer(float volume) {
+    if (!(volume > 0)) return 0;
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool Open() {
+    State& s = S();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no audio output (") + SDL_GetError() + "): sound stays silent");
+        return false;
+    }
+    // MIDI's synthesiser loads its soundfont when it starts, so it waits for the first MIDI clip.
+    int wanted = MIX_INIT_OGG | MIX_INIT_OPUS;
+    int have = Mix_Init(wanted);
+    // 512 frames: about 12 ms of latency for the taps and pops a child waits for.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 512) != 0) {
+        Log::Warning(std::string("no audio output (") + Mix_GetError() + "): sound stays silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if ((have & wanted) != wanted)
+        Log::Warning("audio output cannot decode every format (Ogg, Opus); some clips stay silent");
+    // The mixer marks a paused channel with the tick count of the pause, so a pause in the first
+    // millisecond after SDL starts its clock would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    s.busy.assign(Mix_AllocateChannels(kFirstChannels), false);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Log::Info(std::string("audio output: ") + SDL_GetCurrentAudioDriver() + ", " +
+              std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
+    return true;
+}
+
+void Close() {
+    State& s = S();
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [clip, d] : s.decoded) {
+        if (d.chunk) Mix_FreeChunk(d.chunk);
+        if (d.music) Mix_FreeMusic(d.music);
+    }
+    s.decoded.clear();
+    s.busy.clear();
+    s.musicTicket = 0;
+    s.midiReady = false;
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SDLCALL Readable(const char* path, void*) {
+    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+    if (!rw) return 0;
+    SDL_RWclose(rw);
+    return 1;
+}
+
+// The clip's sound for the device, decoded on first use; null members when it cannot sound
+// (a failure is logged once per clip and device session).
+Decoded& Decode(const AudioClip& clip) {
+    State& s = S();
+    auto [it, fresh] = s.decoded.try_emplace(&clip);
+    if (!fresh || clip.IsSilent()) return it->second;
+    auto bytes = clip.Bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (clip.GetFormat() == AudioClip::Format::Midi) {
+        if (!s.midiReady) {
+            s.midiReady = true;
+            if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0)
+                Log::Warning(std::string("MIDI synthesiser unavailable: ") + Mix_GetError());
+        }
+        // Without a soundfont the synthesiser would load the song and play it silently.
+        if (!Mix_EachSoundFont(Readable, nullptr)) {
+            const char* fonts = Mix_GetSoundFonts();
+            Log::Error("sound '" + clip.Path() +
+                       "': MIDI cannot play, no General MIDI soundfont at " +
+                       (fonts ? fonts : "any known place") + " (package timgm6mb-soundfont)");
+            if (rw) SDL_RWclose(rw);
+            return it->second;
+        }
+        it->second.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+        if (!it->second.music)
+            Log::Error("sound '" + clip.Path() + "': MIDI cannot play (" + Mix_GetError() + ")");
+    } else {
+        it->second.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!it->second.chunk)
+            Log::Error("sound '" + clip.Path() + "': cannot decode (" + Mix_GetError() + ")");
+    }
+    return it->second;
+}
+
+int FreeChannel() {
+    State& s = S();
+    for (std::size_t i = 0; i < s.busy.size(); ++i)
+        if (!s.busy[i]) return static_cast<int>(i);
+    int before = static_cast<int>(s.busy.size());
+    int now = Mix_AllocateChannels(before * 2);
+    s.busy.resize(now, false);
+    return now > before ? before : -1;
+}
+
+bool HoldsMusic(const Voice& voice) {
+    return voice.MusicTicket != 0 && voice.MusicTicket == S().musicTicket;
+}
+
+bool HoldsChannel(const Voice& voice) {
+    return voice.Channel >= 0 && voice.Channel < static_cast<int>(S().busy.size());
+}
+
+}  // namespace
+
+bool Acquire() {
+    State& s = S();
+    ++s.users;
+    if (!s.open && !s.failed) {
+        s.open = Open();
+        s.failed = !s.open;
+    }
+    return s.open;
+}
+
+void Release() {
+    State& s = S();
+    if (s.users == 0) return;
+    if (--s.users == 0 && s.open) {
+        Close();
+        s.open = false;
+    }
+}
+
+bool IsOpen() {
+    return S().open;
+}
+
+void Prepare(const AudioClip& clip) {
+    if (S().open) Decode(clip);
+}
+
+void Forget(const AudioClip& clip) {
+    State& s = S();
+    auto it = s.decoded.find(&clip);
+    if (it == s.decoded.end()) return;
+    // Freeing halts whatever still plays the sound.
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+    if (it->second.music) Mix_FreeMusic(it->second.music);
+    s.decoded.erase(it);
+}
+
+Voice Start(const AudioClip& clip, bool loop, float volume) {
+    State& s = S();
+    Voice voice;
+    if (!s.open) return voice;
+    Decoded& d = Decode(clip);
+    if (d.music) {
+        if (s.musicTicket != 0 && Mix_PlayingMusic())
+            Log::Info("MIDI '" + clip.Path() + "' takes the music stream over from '" +
+                      s.musicPath + "', which goes on silently");
+        Mix_VolumeMusic(ToMixer(volume));
+        if (Mix_PlayMusic(d.music, loop ? -1 : 0) != 0) {
+            Log::Error("sound '" + clip.Path() + "': cannot play (" + Mix_GetError() + ")");
+            s.musicTicket = 0;
+            return voice;
+        }
+        voice.MusicTicket = s.musicTicket = ++s.lastTicket;
+        s.musicPath = clip.Path();
+    } else if (d.chunk) {
+        int channel = FreeChannel();
+        if (channel < 0) return voice;
+        Mix_Volume(channel, ToMixer(volume));
+        if (Mix_PlayChannel(channel, d.chunk, loop ? -1 : 0) < 0) return voice;
+        s.busy[channel] = true;
+        voice.Channel = channel;
+    } else {
+        return voice;
+    }
+    voice.Loops = loop;
+    return voice;
+}
+
+void Stop(Voice& voice) {
+    State& s = S();
+    if (HoldsChannel(voice)) {
+        Mix_HaltChannel(voice.Channel);
+        s.busy[voice.Channel] = false;
+    }
+    if (HoldsMusic(voice)) {
+        Mix_HaltMusic();
+        s.musicTicket = 0;
+    }
+    voice = Voice{};
+}
+
+void SetPaused(const Voice& voice, bool paused) {
+    if (HoldsChannel(voice)) paused ? Mix_Pause(voice.Channel) : Mix_Resume(voice.Channel);
+    if (HoldsMusic(voice)) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+}
+
+void SetVolume(const Voice& voice, float volume) {
+    if (HoldsChannel(voice)) Mix_Volume(voice.Channel, ToMixer(volume));
+    if (HoldsMusic(voice)) Mix_VolumeMusic(ToMixer(volume));
+}
+
+float VolumeOf(const Voice& voice) {
+    if (HoldsChannel(voice))
+        return static_cast<float>(Mix_Volume(voice.Channel, -1)) / MIX_MAX_VOLUME;
+    if (HoldsMusic(voice)) return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+    return -1;
+}
+
+int SoundingVoices() {
+    State& s = S();
+    if (!s.open) return 0;
+    int n = 0;
+    for (std::size_t i = 0; i < s.busy.size(); ++i)
+        if (s.busy[i] && Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) ++n;
+    if (s.musicTicket != 0 && Mix_PlayingMusic() && !Mix_PausedMusic()) ++n;
+    return n;
+}
+
+int PausedVoices() {
+    State& s = S();
+    if (!s.open) return 0;
+    int n = 0;
+    for (std::size_t i = 0; i < s.busy.size(); ++i)
+        if (s.busy[i] && Mix_Paused(static_cast<int>(i))) ++n;
+    if (s.musicTicket != 0 && Mix_PausedMusic()) ++n;
+    return n;
+}
+
+}  // namespace Engine::AudioDevice
