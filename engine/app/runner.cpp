@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/store/prefs.hpp"
 
@@ -203,6 +204,7 @@ bool Runner::Start() {
     video.height = _options.height;
     _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
+    _world->AddSystem(std::make_unique<Physics>());
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
 
