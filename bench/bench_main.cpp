@@ -23,7 +23,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0) continue;
-            _seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
 

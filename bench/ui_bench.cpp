@@ -14,9 +14,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -27,10 +27,10 @@ class NullRenderer : public Renderer {
 public:
     int Count = 0;
     Vec2 ScreenSize() const override { return {1920, 1080}; }
-    void DrawSprite(const Sprite&, Rect, float, Vec2, Color, bool) override { ++Count; }
+    void DrawSprite(const Sprite&, Rect, float, Vec2, Color, bool, bool) override { ++Count; }
     void FillRect(Rect, Color) override { ++Count; }
     void DrawText(std::string_view, Rect, float, Color, TextAlign) override { ++Count; }
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
+    Vec2 MeasureText(std::string_view utf8, float pixelSize, float) override {
         return {static_cast<float>(utf8.size()) * pixelSize * 0.5f, pixelSize};
     }
 };
@@ -54,16 +54,16 @@ struct Screen {
                 root,
                 {static_cast<float>(p % 8) * 220 - 770, static_cast<float>(p / 8) * 200 - 400},
                 {200, 180});
-            panel->AddComponent<Image>();
+            panel->AddComponent<UiImage>();
             Object* holder = panel;
             for (int n = 0; n < nesting; ++n) holder = Element(holder, {0, 0}, {200, 180});
             for (int b = 0; b < 4; ++b) {
                 Object* button = Element(holder, {static_cast<float>(b) * 45 - 67, 0}, {40, 80});
-                button->AddComponent<Image>();
+                button->AddComponent<UiImage>();
                 button->AddComponent<Button>();
                 Object* label = Element(button, {0, 0}, {40, 30});
                 label->AddComponent<Text>()->SetText("12");
-                label->AddComponent<Image>()->SetRaycastTarget(false);
+                label->AddComponent<UiImage>()->SetRaycastTarget(false);
             }
         }
         world.RunFrame(1.0 / 60);

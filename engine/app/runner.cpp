@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
+#include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
+#include "engine/draw/video_system.hpp"
+#include "engine/image/image.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/ui/event_system.hpp"
@@ -132,7 +137,9 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     _world.reset();
+    if (_startupRan) Startup::Run(StartupPhase::Shutdown);
     Prefs::Close();
+    SetDataFolder({});
     if (!_savedContentRoot.empty()) Content::SetRoot(_savedContentRoot);
     Log::SetFile({});
 }
@@ -140,7 +147,11 @@ Runner::~Runner() {
 bool Runner::Fail(int code, std::string error) {
     _exitCode = code;
     _error = std::move(error);
+    // The game quiets its log after the first scene; why it cannot start must still be seen.
+    Log::Level filter = Log::Filter();
+    if (filter > Log::Level::Error) Log::SetFilter(Log::Level::Error);
     Log::Error(_error);
+    Log::SetFilter(filter);
     return false;
 }
 
@@ -153,6 +164,7 @@ bool Runner::OpenDataFolder() {
                    ec.message() + "; the game runs without saving");
         return false;
     }
+    SetDataFolder(_options.dataDir);
     Log::SetFile(_options.dataDir / "nutty-roads.log");
     // A store that cannot be written still runs in memory; it logs why.
     Prefs::Open(_options.dataDir);
@@ -187,11 +199,18 @@ bool Runner::Start() {
     auto* input = static_cast<InputSystem*>(_world->AddSystem(std::make_unique<InputSystem>()));
     input->State().SetScreenSize(
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    VideoOptions video;
+    video.headless = _options.headless;
+    video.width = _options.width;
+    video.height = _options.height;
+    _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
     _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
+    _world->AddSystem(std::make_unique<Physics>());
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));
 
+    _startupRan = true;
     Startup::ClearFailure();
     Startup::Run(StartupPhase::BeforeFirstScene);
     if (!Startup::Failure().empty()) return Fail(ExitBadInput, Startup::Failure());
@@ -213,6 +232,18 @@ void Runner::Frame() {
         _lastFrame = now;
     }
     _world->RunFrame(seconds);
+    if (!_options.screenshot.empty() && _frame == _options.frames) {
+        if (EncodePng(_video->CaptureScreen(), _options.screenshot))
+            Log::Info("screenshot written to " + _options.screenshot);
+        else
+            Log::Error("cannot write the screenshot " + _options.screenshot);
+    }
+    if (!_options.headless && !Finished()) {
+        // Without vsync a frame could take no time at all; keep to about 60 a second.
+        auto spent = std::chrono::steady_clock::now() - _lastFrame;
+        if (spent < std::chrono::milliseconds(16))
+            std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+    }
 }
 
 bool Runner::Finished() const {

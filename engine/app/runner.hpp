@@ -14,6 +14,7 @@ namespace Engine {
 
 class World;
 class InputScript;
+class VideoSystem;
 
 struct RunOptions {
     bool headless = false;             // no window, no audio device, 1/60 s per frame exactly
@@ -41,12 +42,14 @@ std::filesystem::path DefaultDataDir();
 class Runner {
 public:
     explicit Runner(RunOptions options);
+    // The world goes first, then the Shutdown initialisers run, then the store is saved.
     ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
     // Everything before the first frame. False with Error() and ExitCode() when the game
-    // cannot start (a broken scene or script file: ExitBadInput).
+    // cannot start (a broken scene or script file, or a start-up initialiser that called
+    // Startup::Fail: ExitBadInput).
     bool Start();
     // One frame: the script's events for it, the world's frame, the screenshot after the last.
     void Frame();
@@ -56,6 +59,7 @@ public:
     int Run();
 
     World& GetWorld() { return *_world; }
+    VideoSystem& Video() { return *_video; }
     const RunOptions& Options() const { return _options; }
     std::int64_t FrameNumber() const { return _frame; }
     const std::string& Error() const { return _error; }
@@ -71,10 +75,12 @@ private:
     RunOptions _options;
     std::unique_ptr<World> _world;
     std::unique_ptr<InputScript> _script;
+    VideoSystem* _video = nullptr;
     std::int64_t _frame = 0;
     std::string _error;
     int _exitCode = ExitOk;
     bool _dumpedOnly = false;
+    bool _startupRan = false;  // the destructor then runs the shutdown initialisers
     std::filesystem::path _savedContentRoot;
     std::chrono::steady_clock::time_point _lastFrame;
 };

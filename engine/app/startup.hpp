@@ -1,6 +1,7 @@
 // Start-up initialisers run once per launch in two phases: before the first scene is loaded,
-// and after it has been loaded and its components created. Register from the initialiser's own
-// source file: NR_STARTUP(BeforeFirstScene, "Game.Init", [] { Game::Init(); });
+// and after it has been loaded and its components created; a third list runs when the runner
+// stops. Register from the initialiser's own source file:
+//     NR_STARTUP(BeforeFirstScene, "Game.Init", [] { Game::Init(); });
 #pragma once
 
 #include <functional>
@@ -9,7 +10,9 @@
 
 namespace Engine {
 
-enum class StartupPhase { BeforeFirstScene, AfterFirstScene };
+// Shutdown runs after the last frame, once the world is gone and before the store closes, so
+// what is held in memory (analytics events) can still be written to the data folder.
+enum class StartupPhase { BeforeFirstScene, AfterFirstScene, Shutdown };
 
 class Startup {
 public:

@@ -27,6 +27,7 @@ struct State {
     int users = 0;
     bool open = false;
     bool failed = false;  // opening failed once; later users do not try (and log) again
+    bool midiReady = false;  // the MIDI synthesiser has been started for this session
     std::unordered_map<const AudioClip*, Decoded> decoded;
     std::vector<bool> busy;         // mixer channels handed out to voices
     std::uint64_t musicTicket = 0;  // the voice that holds the music stream, 0 for none
@@ -51,17 +52,18 @@ bool Open() {
         Log::Warning(std::string("no audio output (") + SDL_GetError() + "): sound stays silent");
         return false;
     }
-    int wanted = MIX_INIT_OGG | MIX_INIT_MID | MIX_INIT_OPUS;
+    // MIDI's synthesiser loads its soundfont when it starts, so it waits for the first MIDI clip.
+    int wanted = MIX_INIT_OGG | MIX_INIT_OPUS;
     int have = Mix_Init(wanted);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 1024) != 0) {
+    // 512 frames: about 12 ms of latency for the taps and pops a child waits for.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 512) != 0) {
         Log::Warning(std::string("no audio output (") + Mix_GetError() + "): sound stays silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if ((have & wanted) != wanted)
-        Log::Warning(
-            "audio output cannot decode every format (Ogg, Opus, MIDI); some clips stay silent");
+        Log::Warning("audio output cannot decode every format (Ogg, Opus); some clips stay silent");
     // The mixer marks a paused channel with the tick count of the pause, so a pause in the first
     // millisecond after SDL starts its clock would not hold.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
@@ -69,10 +71,8 @@ bool Open() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    const char* fonts = Mix_GetSoundFonts();
     Log::Info(std::string("audio output: ") + SDL_GetCurrentAudioDriver() + ", " +
-              std::to_string(frequency) + " Hz, " + std::to_string(channels) +
-              " channels; MIDI soundfont: " + (fonts ? fonts : "none"));
+              std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
     return true;
 }
 
@@ -87,6 +87,7 @@ void Close() {
     s.decoded.clear();
     s.busy.clear();
     s.musicTicket = 0;
+    s.midiReady = false;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -108,6 +109,11 @@ Decoded& Decode(const AudioClip& clip) {
     auto bytes = clip.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (clip.GetFormat() == AudioClip::Format::Midi) {
+        if (!s.midiReady) {
+            s.midiReady = true;
+            if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0)
+                Log::Warning(std::string("MIDI synthesiser unavailable: ") + Mix_GetError());
+        }
         // Without a soundfont the synthesiser would load the song and play it silently.
         if (!Mix_EachSoundFont(Readable, nullptr)) {
             const char* fonts = Mix_GetSoundFonts();

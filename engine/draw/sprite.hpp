@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<const Sprite> Load(std::string_view contentPath);
     // The picture shown for a file that could not be loaded.
     static std::shared_ptr<const Sprite> Placeholder();
+    // Forgets every loaded sprite (the content root changed); sprites still held stay valid.
+    static void ClearCache();
 
     const std::string& Path() const { return _path; }
     // Natural size in pixels (an SVG's width and height; an image's pixel size).

@@ -27,11 +27,11 @@
 // A track's path names an object below the animator's ("" is the animator's own object).
 // Properties: "position" [x, y] (the anchored position of a RectTransform, else the local
 // position), "scale" [x, y], "rotation" (degrees), "color" ([r, g, b, a] or "#rrggbb(aa)") and
-// "alpha" (0..1) of the object's Image or Text, "active" (true/false, held until the next key).
-// Keys are [time, value] in rising time; values between keys are interpolated linearly.
-// A transition fires when all it names hold: "trigger" is set (and is then used up), every
-// entry of "flags" has its value, "atEnd": true once the clip has played to its end. Events
-// call the named method on the animator's object (see Animator).
+// "alpha" (0..1) of the object's graphic (image or text), "active" (true/false, held until the next
+// key). Keys are [time, value] in rising time; values between keys are interpolated linearly. A
+// transition fires when all it names hold: "trigger" is set (and is then used up), every entry of
+// "flags" has its value, "atEnd": true once the clip has played to its end. Events call the named
+// method on the animator's object (see Animator).
 #pragma once
 
 #include <memory>

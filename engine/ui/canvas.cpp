@@ -11,6 +11,7 @@
 #include "engine/ui/layout_controller.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_fields.hpp"
 
 namespace Engine {
 

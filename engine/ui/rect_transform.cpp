@@ -319,7 +319,7 @@ ScreenBox RectTransform::GeometryUnsynced() const {
     Vec2 c = ToCanvasUnsynced({0, 0});
     Vec2 at = canvas ? canvas->CanvasToScreen(c) : Vec2{c.x, -c.y};
     Vec2 size = Size(), pivot = Pivot();
-    // A negative scale mirrors the box about the pivot; the picture itself is not flipped.
+    // A negative scale mirrors the box about the pivot.
     if (scale.x < 0) pivot.x = 1 - pivot.x;
     if (scale.y < 0) pivot.y = 1 - pivot.y;
     float w = std::fabs(size.x * scale.x) * k, h = std::fabs(size.y * scale.y) * k;
@@ -327,6 +327,7 @@ ScreenBox RectTransform::GeometryUnsynced() const {
     box.rect = {at.x - pivot.x * w, at.y - (1 - pivot.y) * h, w, h};
     box.degrees = degrees;
     box.pivot = {pivot.x, 1 - pivot.y};
+    box.flipX = scale.x < 0;
     return box;
 }
 

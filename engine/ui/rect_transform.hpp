@@ -16,11 +16,14 @@ namespace Engine {
 class Canvas;
 
 // Where an element lands on screen: `rect` in pixels before rotation, turned by `degrees`
-// counter-clockwise about `pivot` (0..1 within rect, 0,0 = top left), as Renderer takes them.
+// counter-clockwise about `pivot` (0..1 within rect, 0,0 = top left), as Renderer takes them;
+// `flipX` when a negative scale mirrors it left to right (a negative vertical scale moves the
+// box but cannot turn the picture upside down).
 struct ScreenBox {
     Rect rect;
     float degrees = 0;
     Vec2 pivot{0.5f, 0.5f};
+    bool flipX = false;
 };
 
 // The smallest screen rectangle that holds the turned box.

@@ -2,7 +2,7 @@
 
 #include "engine/data/fields.hpp"
 #include "engine/ui/graphic.hpp"
-#include "engine/ui/image.hpp"
+#include "engine/ui/ui_image.hpp"
 
 namespace Engine {
 
@@ -22,7 +22,7 @@ Graphic* Selectable::TargetGraphic() const {
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     if (Graphic* old = TargetGraphic(); old && old != graphic) {
         old->SetStateLook({}, false);
-        if (auto* image = dynamic_cast<Image*>(old)) image->SetOverrideSprite(nullptr);
+        if (auto* image = dynamic_cast<UiImage*>(old)) image->SetOverrideSprite(nullptr);
     }
     _targetGraphic = graphic;
     UpdateLook();
@@ -51,7 +51,7 @@ void Selectable::UpdateLook() {
     else if (_transition == Transition::SpriteSwap)
         swap = disabled ? _disabledSprite : pressed ? _pressedSprite : nullptr;
     g->SetStateLook(tint, grey);
-    if (auto* image = dynamic_cast<Image*>(g); image && _transition == Transition::SpriteSwap)
+    if (auto* image = dynamic_cast<UiImage*>(g); image && _transition == Transition::SpriteSwap)
         image->SetOverrideSprite(swap);
 }
 

@@ -24,9 +24,7 @@ void Text::DrawGraphic(Renderer& renderer, const Canvas& canvas) {
     if (_vertical != VerticalAlign::Top) {
         // The renderer starts the text at the top of its box; to centre or bottom-align it the
         // box starts lower by the room the wrapped lines leave.
-        Vec2 measured = renderer.MeasureText(_text, pixelSize);
-        float lines = std::max(1.0f, std::ceil(measured.x / box.w));
-        float height = std::min(box.h, lines * measured.y);
+        float height = std::min(box.h, renderer.MeasureText(_text, pixelSize, box.w).y);
         float room = box.h - height;
         box.y += _vertical == VerticalAlign::Middle ? room * 0.5f : room;
         box.h = height;

@@ -1,36 +1,15 @@
-// How UI values are written in templates and records: colours as [r, g, b, a] (0..1) or as
-// "#rrggbb" / "#rrggbbaa" text, sprites by content path, and the UI's own enumerations by name
-// (their integer values are accepted too). Enumerations of the drawing layer (TextAlign,
-// SortingLayer) keep the plain integer codec, so every file reads them the same way.
+// How UI values are written in templates and records: the UI's own enumerations by name (their
+// numbers are accepted too), beside the drawing layer's colours, sorting layers and sprites,
+// which this header brings along so that every UI file reads them the same way.
 #pragma once
 
 #include <array>
-#include <memory>
-#include <optional>
 #include <string_view>
 
 #include "engine/data/fields.hpp"
-#include "engine/draw/draw_types.hpp"
-#include "engine/draw/sprite.hpp"
+#include "engine/draw/draw_fields.hpp"
 
 namespace Engine {
-
-// "#rgb" is not accepted: two hex digits per channel, alpha optional. Nothing for bad text.
-std::optional<Color> ParseHexColor(std::string_view text);
-
-template <>
-struct FieldCodec<Color> {
-    static Json Write(const Color& c);
-    static bool Read(Color& c, const Json& j, FieldReader& r);
-};
-
-// A sprite by content path ("art/ui/button.svg"); null or "" for none. A file that cannot be
-// loaded gives the drawing layer's placeholder (and its log line), never a failed template.
-template <>
-struct FieldCodec<std::shared_ptr<const Sprite>> {
-    static Json Write(const std::shared_ptr<const Sprite>& s);
-    static bool Read(std::shared_ptr<const Sprite>& s, const Json& j, FieldReader& r);
-};
 
 template <class E, std::size_t N>
 struct NamedEnumCodec {

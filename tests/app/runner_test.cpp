@@ -13,6 +13,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/log/log.hpp"
 #include "engine/store/prefs.hpp"
 
 namespace Engine {
@@ -40,13 +41,19 @@ protected:
         ContentFixture::SetUp();
         InputProbe::seen.clear();
         Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}]})");
-        // The game's own start-up needs its configuration, even for these engine-level runs.
+        // The game's own start-up needs its configuration and texts, even for these
+        // engine-level runs.
         Write("config/Game.json", "{}");
         Write("config/BlocksRes.json", "{}");
+        Write("localization/en.json", "{}");
         options.headless = true;
         options.contentDir = Root();
         options.dataDir = Root() / "data";
         options.scene = "Probe";
+    }
+    void TearDown() override {
+        Log::SetFilter(Log::Level::Info);  // the game quiets the log after its first scene
+        ContentFixture::TearDown();
     }
     std::string WriteScript(const std::string& text) {
         Write("script.json", text);

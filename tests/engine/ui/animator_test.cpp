@@ -57,7 +57,7 @@ const char* kWindow = R"({
 
 struct Window : UiWorld {
     RectTransform* root = Element("Window", nullptr, {0, 0}, {800, 600});
-    Image* panel = Picture("Panel", &root->Owner(), {0, 0}, {700, 500});
+    UiImage* panel = Picture("Panel", &root->Owner(), {0, 0}, {700, 500});
     RectTransform* glow = Element("Glow", &panel->Owner(), {0, 0}, {10, 10});
     Animator* animator = root->Owner().AddComponent<Animator>();
     ClosingWindow* window = root->Owner().AddComponent<ClosingWindow>();

@@ -13,9 +13,9 @@ using Kind = DrawCall::Kind;
 TEST(CanvasDrawing, GraphicsInHierarchyOrderSkippingInactiveAndDisabled) {
     UiWorld ui({2160, 1620});
     auto sprite = std::make_shared<TestSprite>("art/a.svg", Vec2{64, 64});
-    Image* back = ui.Picture("back", nullptr, {0, 0}, {400, 200});
+    UiImage* back = ui.Picture("back", nullptr, {0, 0}, {400, 200});
     back->SetColor({1, 0, 0, 1});
-    Image* icon = ui.Picture("icon", &back->Owner(), {-100, 0}, {64, 64});
+    UiImage* icon = ui.Picture("icon", &back->Owner(), {-100, 0}, {64, 64});
     icon->SetSprite(sprite);
     icon->SetGrey(true);
     auto* label =
@@ -23,9 +23,9 @@ TEST(CanvasDrawing, GraphicsInHierarchyOrderSkippingInactiveAndDisabled) {
     label->SetText("Play");
     label->SetFontSize(40);
     label->SetAlignment(TextAlign::Center);
-    Image* hidden = ui.Picture("hidden", &back->Owner(), {0, 0}, {10, 10});
+    UiImage* hidden = ui.Picture("hidden", &back->Owner(), {0, 0}, {10, 10});
     hidden->Owner().SetActive(false);
-    Image* off = ui.Picture("off", &back->Owner(), {0, 0}, {10, 10});
+    UiImage* off = ui.Picture("off", &back->Owner(), {0, 0}, {10, 10});
     off->SetEnabled(false);
     // Sibling order is drawing order: the icon, moved last, comes after the label.
     back->Owner().Children()[0]->SetAsLastSibling();
@@ -51,7 +51,7 @@ TEST(CanvasDrawing, GraphicsInHierarchyOrderSkippingInactiveAndDisabled) {
 
 TEST(CanvasDrawing, GreyedFillIsDesaturated) {
     UiWorld ui;
-    Image* image = ui.Picture("image", nullptr, {0, 0}, {10, 10});
+    UiImage* image = ui.Picture("image", nullptr, {0, 0}, {10, 10});
     image->SetColor({1, 0, 0, 0.5f});
     image->SetGrey(true);
     const DrawCall& fill = ui.Draw().at(0);
@@ -65,7 +65,7 @@ TEST(CanvasDrawing, GreyedFillIsDesaturated) {
 TEST(CanvasDrawing, PreserveAspectAndNativeSize) {
     UiWorld ui;
     auto wide = std::make_shared<TestSprite>("art/wide.png", Vec2{200, 50});
-    Image* image = ui.Picture("image", nullptr, {0, 0}, {100, 100});
+    UiImage* image = ui.Picture("image", nullptr, {0, 0}, {100, 100});
     image->SetSprite(wide);
     image->SetPreserveAspect(true);
     auto& calls = ui.Draw();
@@ -77,11 +77,20 @@ TEST(CanvasDrawing, PreserveAspectAndNativeSize) {
 
     image->SetNativeSize();
     EXPECT_EQ(image->GetRectTransform()->Size(), (Vec2{200, 50}));
+
+    // Mirrored by a negative scale: the box flips about the pivot and the picture with it.
+    image->GetRectTransform()->SetPivot({0, 0.5f});
+    image->SetPreserveAspect(false);
+    image->Owner().SetLocalScale({-1, 1});
+    const DrawCall& mirrored = ui.Draw().at(0);
+    EXPECT_TRUE(mirrored.flipX);
+    EXPECT_RECT_NEAR(mirrored.rect, (Rect{760, 515, 200, 50}));
+    EXPECT_NEAR(mirrored.pivot.x, 1, 1e-6);
 }
 
 TEST(CanvasDrawing, MaskCullsWhatLiesWhollyOutside) {
     UiWorld ui;
-    Image* view = ui.Picture("view", nullptr, {0, 0}, {400, 100});
+    UiImage* view = ui.Picture("view", nullptr, {0, 0}, {400, 100});
     view->Owner().AddComponent<RectMask>();
     ui.Picture("inside", &view->Owner(), {0, 0}, {50, 50});
     ui.Picture("straddling", &view->Owner(), {200, 0}, {50, 50});

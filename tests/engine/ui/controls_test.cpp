@@ -9,9 +9,9 @@ namespace Engine::Testing {
 namespace {
 
 struct ButtonScene : UiWorld {
-    Image* background = Picture("button", nullptr, {0, 0}, {200, 100});
+    UiImage* background = Picture("button", nullptr, {0, 0}, {200, 100});
     Button* button = background->Owner().AddComponent<Button>();
-    Image* label = Picture("label", &background->Owner(), {0, 0}, {50, 50});
+    UiImage* label = Picture("label", &background->Owner(), {0, 0}, {50, 50});
     void Tap() {
         Press({960, 540});
         Release({960, 540});
@@ -102,12 +102,14 @@ TEST(ButtonControl, PressedLookWhilePressedAndOverIt) {
     ui.button->Fields(fields);
     FieldReader reader(FieldReader::Mode::Strict);
     ASSERT_TRUE(ReadFields(
-        fields, Json{{"_transition", "SpriteSwap"}, {"_pressedSprite", "pressed.svg"}}, reader))
+        fields, Json{{"_transition", "SpriteSwap"}, {"_pressedSprite", "art/test/wheel.svg"}},
+        reader))
         << reader.Error();
     ui.Press({960, 540});
     const DrawCall& down = ui.Draw().front();
     ASSERT_NE(down.sprite, nullptr);
-    EXPECT_EQ(down.sprite->Path(), "pressed.svg");
+    EXPECT_EQ(down.sprite->Path(), "art/test/wheel.svg");
+    EXPECT_FALSE(down.sprite->IsPlaceholder());
     EXPECT_EQ(down.color, (Color{1, 1, 1, 1}));
     ui.Release({960, 540});
     EXPECT_EQ(ui.Draw().front().sprite, normal.get());
@@ -117,9 +119,9 @@ TEST(ButtonControl, PressedLookWhilePressedAndOverIt) {
 
 TEST(ToggleControl, ClickFlipsAndNotifiesAndShowsItsOnGraphic) {
     UiWorld ui;
-    Image* box = ui.Picture("toggle", nullptr, {0, 0}, {100, 100});
+    UiImage* box = ui.Picture("toggle", nullptr, {0, 0}, {100, 100});
     auto* toggle = box->Owner().AddComponent<Toggle>();
-    Image* check = ui.Picture("check", &box->Owner(), {0, 0}, {60, 60});
+    UiImage* check = ui.Picture("check", &box->Owner(), {0, 0}, {60, 60});
     toggle->SetOnGraphic(check);
     std::vector<bool> heard;
     toggle->OnValueChanged().AddListener([&](bool on) { heard.push_back(on); });

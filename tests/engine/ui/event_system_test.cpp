@@ -57,8 +57,8 @@ private:
 // Two overlapping squares, 'low' drawn first, 'high' over its right half.
 struct Overlap : UiWorld {
     Log log;
-    Image* low = Picture("low", nullptr, {0, 0}, {200, 200});
-    Image* high = Picture("high", nullptr, {100, 0}, {200, 200});
+    UiImage* low = Picture("low", nullptr, {0, 0}, {200, 200});
+    UiImage* high = Picture("high", nullptr, {100, 0}, {200, 200});
     Overlap() {
         low->Owner().AddComponent<Probe>(log, "low");
         high->Owner().AddComponent<Probe>(log, "high");
@@ -89,7 +89,7 @@ TEST(PointerRouting, LaterCanvasAndHigherLayerAreOnTop) {
     Overlap ui;
     Object* overlay = ui.Scene.CreateObject("Overlay");
     auto* canvas = overlay->AddComponent<Canvas>();
-    Image* cover = ui.Picture("cover", overlay, {0, 0}, {1920, 1080});
+    UiImage* cover = ui.Picture("cover", overlay, {0, 0}, {1920, 1080});
     cover->Owner().AddComponent<Probe>(ui.log, "cover");
     ui.Tap({1000, 540});
     EXPECT_EQ(ui.log, (Log{"cover.enter", "cover.down", "cover.up", "cover.click"}));
@@ -104,9 +104,9 @@ TEST(PointerRouting, LaterCanvasAndHigherLayerAreOnTop) {
 TEST(PointerRouting, EventsBubbleToTheFirstHandler) {
     UiWorld ui;
     Log log;
-    Image* panel = ui.Picture("panel", nullptr, {0, 0}, {400, 400});
+    UiImage* panel = ui.Picture("panel", nullptr, {0, 0}, {400, 400});
     panel->Owner().AddComponent<Probe>(log, "panel");
-    Image* icon = ui.Picture("icon", &panel->Owner(), {0, 0}, {50, 50});
+    UiImage* icon = ui.Picture("icon", &panel->Owner(), {0, 0}, {50, 50});
     ui.Press({960, 540});
     ui.Release({960, 540});
     EXPECT_EQ(log, (Log{"panel.enter", "panel.down", "panel.up", "panel.click"}));
@@ -143,9 +143,9 @@ TEST(PointerRouting, DragThresholdSeparatesClicksFromDrags) {
         UiWorld ui;
         Log log;
         // A button inside something that drags (a scroll view's content).
-        Image* list = ui.Picture("list", nullptr, {0, 0}, {800, 200});
+        UiImage* list = ui.Picture("list", nullptr, {0, 0}, {800, 200});
         auto* drag = list->Owner().AddComponent<DragProbe>(log, "list");
-        Image* button = ui.Picture("button", &list->Owner(), {0, 0}, {100, 100});
+        UiImage* button = ui.Picture("button", &list->Owner(), {0, 0}, {100, 100});
         button->Owner().AddComponent<Probe>(log, "button");
         Vec2 start{960, 540};
         ui.Press(start);
@@ -167,7 +167,7 @@ TEST(PointerRouting, DragThresholdSeparatesClicksFromDrags) {
 TEST(PointerRouting, ThresholdIsAdjustableAndWithoutADragHandlerAMoveStillClicks) {
     UiWorld ui;
     Log log;
-    Image* button = ui.Picture("button", nullptr, {0, 0}, {200, 200});
+    UiImage* button = ui.Picture("button", nullptr, {0, 0}, {200, 200});
     button->Owner().AddComponent<Probe>(log, "button");
     ui.Press({960, 540});
     ui.MoveTo({1000, 540});
@@ -205,11 +205,11 @@ TEST(PointerRouting, SecondTouchIsIgnoredWhileTheFirstIsDown) {
 TEST(PointerRouting, EnterAndExitFollowThePointerThroughTheHierarchy) {
     UiWorld ui;
     Log log;
-    Image* bar = ui.Picture("bar", nullptr, {0, 0}, {400, 100});
+    UiImage* bar = ui.Picture("bar", nullptr, {0, 0}, {400, 100});
     bar->Owner().AddComponent<Probe>(log, "bar");
-    Image* a = ui.Picture("a", &bar->Owner(), {-100, 0}, {100, 100});
+    UiImage* a = ui.Picture("a", &bar->Owner(), {-100, 0}, {100, 100});
     a->Owner().AddComponent<Probe>(log, "a");
-    Image* b = ui.Picture("b", &bar->Owner(), {100, 0}, {100, 100});
+    UiImage* b = ui.Picture("b", &bar->Owner(), {100, 0}, {100, 100});
     b->Owner().AddComponent<Probe>(log, "b");
 
     ui.MoveTo({860, 540});  // onto a

@@ -1,7 +1,9 @@
 // A Renderer that draws nothing and records every call, so tests can check what the UI drew,
-// where, and in which order. Text measures as half the pixel size per character, one line high.
+// where, and in which order. Text measures as half the pixel size per character, one pixel size
+// per line.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct DrawCall {
     Vec2 pivot;
     Color color;
     bool grey = false;
+    bool flipX = false;
     const Sprite* sprite = nullptr;
     std::string text;
     float pixelSize = 0;
@@ -38,7 +41,7 @@ public:
 
     Vec2 ScreenSize() const override { return _screen; }
     void DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec2 pivot, Color tint,
-                    bool grey) override {
+                    bool grey, bool flipX) override {
         DrawCall c;
         c.kind = DrawCall::Kind::Sprite;
         c.rect = dest;
@@ -46,6 +49,7 @@ public:
         c.pivot = pivot;
         c.color = tint;
         c.grey = grey;
+        c.flipX = flipX;
         c.sprite = &sprite;
         Calls.push_back(c);
     }
@@ -66,8 +70,11 @@ public:
         c.align = align;
         Calls.push_back(c);
     }
-    Vec2 MeasureText(std::string_view utf8, float pixelSize) override {
-        return {static_cast<float>(utf8.size()) * pixelSize * 0.5f, pixelSize};
+    // Wraps at whole characters: as many lines as the width needs.
+    Vec2 MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) override {
+        float width = static_cast<float>(utf8.size()) * pixelSize * 0.5f;
+        if (wrapWidth <= 0 || width <= wrapWidth) return {width, pixelSize};
+        return {wrapWidth, std::ceil(width / wrapWidth) * pixelSize};
     }
 
 private:

@@ -15,7 +15,7 @@ namespace {
 // A 1000-unit viewport at the centre of a 1920 x 1080 screen, with 3000 units of content whose
 // left edge starts at the viewport's (position 0); a button sits on the content.
 struct Scroller : UiWorld {
-    Image* viewport = Picture("view", nullptr, {0, 0}, {1000, 200});
+    UiImage* viewport = Picture("view", nullptr, {0, 0}, {1000, 200});
     ScrollView* scroll = viewport->Owner().AddComponent<ScrollView>();
     RectTransform* content = Element("content", &viewport->Owner(), {0, 0}, {3000, 200});
     Button* button =

@@ -1,5 +1,5 @@
-// UI values in JSON, and every UI component built by its registered name from declared fields,
-// the way templates will build them.
+// UI choices in JSON, and every UI component built by its registered name from its declared
+// fields, the way templates build them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,44 +13,6 @@
 
 namespace Engine::Testing {
 namespace {
-
-struct ColorCase {
-    Json json;
-    bool ok;
-    Color color;
-};
-
-TEST(UiFields, ColoursFromListsAndHexText) {
-    const ColorCase cases[] = {
-        {"#ff8000", true, {1, 128 / 255.0f, 0, 1}},
-        {"#FF800040", true, {1, 128 / 255.0f, 0, 64 / 255.0f}},
-        {Json::array({0.1, 0.2, 0.3}), true, {0.1f, 0.2f, 0.3f, 1}},
-        {Json::array({0.1, 0.2, 0.3, 0.4}), true, {0.1f, 0.2f, 0.3f, 0.4f}},
-        {"#ff80", false, {}},
-        {"ff8000", false, {}},
-        {"#gg0000", false, {}},
-        {"red", false, {}},
-        {Json::array({255, 0, 0}), false, {}},
-        {Json::array({0.5}), false, {}},
-        {Json::array({0.5, "a", 0}), false, {}},
-        {42, false, {}},
-    };
-    for (const ColorCase& c : cases) {
-        SCOPED_TRACE(c.json.dump());
-        Color color{9, 9, 9, 9};
-        FieldReader reader;
-        EXPECT_EQ(FieldCodec<Color>::Read(color, c.json, reader), c.ok) << reader.Error();
-        if (c.ok) {
-            EXPECT_EQ(color, c.color);
-            Color back;
-            EXPECT_TRUE(FieldCodec<Color>::Read(back, FieldCodec<Color>::Write(color), reader));
-            EXPECT_EQ(back, color);
-        } else {
-            EXPECT_EQ(color, (Color{9, 9, 9, 9})) << "a refused value leaves the field alone";
-            EXPECT_NE(reader.Error().find("colour"), std::string::npos) << reader.Error();
-        }
-    }
-}
 
 TEST(UiFields, EnumerationsByNameOrNumber) {
     ChildAlignment a = ChildAlignment::UpperLeft;
@@ -93,7 +55,7 @@ TEST(UiFields, EveryComponentBuildsFromItsRegisteredNameAndFields) {
     UiWorld ui;
     const Built parts[] = {
         {"Canvas", "RectTransform", Json::object()},
-        {"Canvas", "Canvas", {{"_referenceResolution", {1920, 1080}}, {"_layer", 2}}},
+        {"Canvas", "Canvas", {{"_referenceResolution", {1920, 1080}}, {"_layer", "Effects"}}},
         {"Button",
          "RectTransform",
          {{"_anchorMin", {0.5, 0}},
@@ -103,7 +65,7 @@ TEST(UiFields, EveryComponentBuildsFromItsRegisteredNameAndFields) {
           {"_sizeDelta", {300, 120}}}},
         {"Button",
          "Image",
-         {{"_sprite", "art/ui/button.svg"},
+         {{"_sprite", "art/test/crate.png"},
           {"_color", "#ffffff"},
           {"_grey", false},
           {"_preserveAspect", true},
@@ -185,7 +147,7 @@ TEST(UiFields, EveryComponentBuildsFromItsRegisteredNameAndFields) {
     }
     ui.Scene.EndBatch();
     EXPECT_TRUE(log.Contains("animation asset anim/button.json is missing"));
-    EXPECT_EQ(button->GetComponent<Button>()->TargetGraphic(), button->GetComponent<Image>());
+    EXPECT_EQ(button->GetComponent<Button>()->TargetGraphic(), button->GetComponent<UiImage>());
     EXPECT_EQ(label->GetComponent<Text>()->GetText(), "Play");
     EXPECT_EQ(label->GetComponent<HorizontalLayoutGroup>()->GetPadding().Top, 5);
     EXPECT_EQ(button->GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{0, 40}));

@@ -75,11 +75,16 @@ protected:
     void SetUp() override {
         ContentFixture::SetUp();
         AnimatorController::ClearCache();
+        Sprite::ClearCache();
         Write("ui/window_message.json", kWindowTemplate);
         Write("anim/window.json", kWindowAnimation);
+        Write("art/ui/close.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+              R"(<circle cx="32" cy="32" r="30" fill="red"/></svg>)");
     }
     void TearDown() override {
         AnimatorController::ClearCache();
+        Sprite::ClearCache();
         ContentFixture::TearDown();
     }
 };
@@ -102,6 +107,7 @@ TEST_F(WindowTemplate, CloseButtonHidesAndTheAnimationEndDestroysTheWindow) {
     EXPECT_RECT_NEAR(calls[2].rect, (Rect{1545, 390, 180, 180}));
     ASSERT_NE(calls[2].sprite, nullptr);
     EXPECT_EQ(calls[2].sprite->Path(), "art/ui/close.svg");
+    EXPECT_EQ(calls[2].sprite->NativeSize(), (Vec2{64, 64}));
 
     ui.Press({1635, 480});
     ui.Release({1635, 480});

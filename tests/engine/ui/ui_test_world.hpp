@@ -13,8 +13,8 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "recording_renderer.hpp"
 
 namespace Engine::Testing {
@@ -45,9 +45,9 @@ public:
         r->SetAnchoredPosition(anchoredPosition);
         return r;
     }
-    // An element with an Image that takes the pointer.
-    Image* Picture(const std::string& name, Object* parent, Vec2 anchoredPosition, Vec2 size) {
-        return Element(name, parent, anchoredPosition, size)->Owner().AddComponent<Image>();
+    // An element with an UiImage that takes the pointer.
+    UiImage* Picture(const std::string& name, Object* parent, Vec2 anchoredPosition, Vec2 size) {
+        return Element(name, parent, anchoredPosition, size)->Owner().AddComponent<UiImage>();
     }
 
     void Frame(double seconds = 1.0 / 60) { Scene.RunFrame(seconds); }

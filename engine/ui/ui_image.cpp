@@ -1,4 +1,4 @@
-#include "engine/ui/image.hpp"
+#include "engine/ui/ui_image.hpp"
 
 #include "engine/core/component_registry.hpp"
 #include "engine/draw/renderer.hpp"
@@ -8,19 +8,19 @@
 
 namespace Engine {
 
-NR_COMPONENT(Image);
+NR_COMPONENT_NAMED(UiImage, "Image");
 
-const std::shared_ptr<const Sprite>& Image::ActiveSprite() const {
+const std::shared_ptr<const Sprite>& UiImage::ActiveSprite() const {
     return _overrideSprite ? _overrideSprite : _sprite;
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     const auto& sprite = ActiveSprite();
     RectTransform* r = GetRectTransform();
     if (sprite && r) r->SetSize(sprite->NativeSize());
 }
 
-void Image::DrawGraphic(Renderer& renderer, const Canvas&) {
+void UiImage::DrawGraphic(Renderer& renderer, const Canvas&) {
     const RectTransform* r = GetRectTransform();
     if (!r) return;
     ScreenBox box = r->ScreenGeometry();
@@ -50,10 +50,10 @@ void Image::DrawGraphic(Renderer& renderer, const Canvas&) {
         box.pivot = {(pivotAt.x - fitted.x) / fitted.w, (pivotAt.y - fitted.y) / fitted.h};
         box.rect = fitted;
     }
-    renderer.DrawSprite(*sprite, box.rect, box.degrees, box.pivot, color, grey);
+    renderer.DrawSprite(*sprite, box.rect, box.degrees, box.pivot, color, grey, box.flipX);
 }
 
-void Image::Fields(FieldList& f) {
+void UiImage::Fields(FieldList& f) {
     Graphic::Fields(f);
     f("_sprite", _sprite)("_grey", _grey)("_preserveAspect", _preserveAspect);
 }

@@ -1,6 +1,7 @@
 // A picture in a rectangle: a sprite tinted by the colour, or the rectangle filled with the
 // colour when there is no sprite. The greyed flag stands for the greyed material of a locked or
-// disabled control.
+// disabled control. Templates name it "Image"; in code it is UiImage, apart from the decoded
+// pictures of engine/image.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@ namespace Engine {
 
 class Sprite;
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }

@@ -1,0 +1,158 @@
+#include "audio/audio_controller.hpp"
+
+#include <algorithm>
+
+#include "engine/app/startup.hpp"
+#include "engine/audio/audio_channel.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+
+namespace {
+
+// The controller's per-frame music step and the owner of one-shot expiry routines.
+class AudioControllerStep : public Engine::Component {
+public:
+    void OnUpdate() override { AudioController::MusicStep(); }
+    Engine::Routine DestroyAfter(Engine::Weak<Engine::AudioChannel> channel, double seconds) {
+        co_await Engine::WaitSeconds{seconds};
+        if (auto* c = channel.Get()) GetWorld().Destroy(c);
+    }
+};
+
+struct ControllerState {
+    Engine::Weak<Engine::Object> object;
+    Engine::Weak<Engine::AudioChannel> music;
+    Engine::Weak<AudioControllerStep> step;
+    std::shared_ptr<ListMusicConfig> currentList;
+    std::vector<std::shared_ptr<ListMusicConfig>> lists;
+    std::vector<Engine::Weak<Engine::AudioChannel>> ambients;
+    bool soundOn = true;
+};
+
+ControllerState& State() {
+    static ControllerState state;
+    return state;
+}
+
+Engine::AudioChannel* AddChannel(const AudioController::Clip& clip, float volume) {
+    Engine::Object* o = State().object.Get();
+    if (!o) {
+        Engine::Log::Warning("sound before the audio controller exists");
+        return nullptr;
+    }
+    auto* c = o->AddComponent<Engine::AudioChannel>();
+    c->SetPlayOnEnable(false);
+    c->SetClip(clip);
+    c->SetVolume(volume);
+    return c;
+}
+
+NR_STARTUP(AfterFirstScene, "AudioController.Init", [] { AudioController::Init(); });
+
+}  // namespace
+
+void AudioController::Init() {
+    auto* world = Engine::World::Current();
+    if (!world || State().object) return;
+    Engine::Object* o = world->CreateObject("AudioController");
+    world->KeepAcrossScenes(o);
+    auto* music = o->AddComponent<Engine::AudioChannel>();
+    music->SetPlayOnEnable(false);
+    music->SetLoop(false);
+    State().object = o;
+    State().music = music;
+    State().step = o->AddComponent<AudioControllerStep>();
+}
+
+Engine::Object* AudioController::Object() {
+    return State().object.Get();
+}
+
+void AudioController::PlaySound(const Clip& clip, float volume) {
+    if (!clip) {
+        Engine::Log::Warning("Try play null sound.");
+        return;
+    }
+    auto* channel = AddChannel(clip, volume);
+    if (!channel) return;
+    channel->Play();
+    if (auto* step = State().step.Get())
+        step->StartRoutine(step->DestroyAfter(channel, clip->Length()));
+}
+
+void AudioController::PlayMusic(const Clip& clip) {
+    ListMusicConfig list(clip);
+    PlayListMusic(&list);
+}
+
+void AudioController::PlayListMusic(const ListMusicConfig* list) {
+    ControllerState& s = State();
+    if (list && list->Equals(s.currentList.get())) return;
+    auto* music = s.music.Get();
+    if (!list) {
+        s.currentList.reset();
+        if (music) music->SetClip(nullptr);
+        return;
+    }
+    // The request on the left, as in the test above: a remembered {A} does not stand in for a
+    // request of {A, B}, which must switch lists.
+    auto remembered = std::find_if(s.lists.begin(), s.lists.end(),
+                                   [&](const auto& l) { return list->Equals(l.get()); });
+    if (remembered != s.lists.end()) {
+        s.currentList = *remembered;
+    } else {
+        s.currentList = std::make_shared<ListMusicConfig>(*list);
+        s.lists.push_back(s.currentList);
+    }
+    if (!music) return;
+    music->SetClip(s.currentList->Current());
+    music->Play();
+}
+
+void AudioController::MusicStep() {
+    ControllerState& s = State();
+    auto* music = s.music.Get();
+    if (!s.currentList || !music || music->IsPlaying()) return;
+    music->SetClip(s.currentList->Next());
+    music->Play();
+}
+
+void AudioController::PlayAmbient(const Clip& clip, float volume) {
+    ControllerState& s = State();
+    for (const auto& a : s.ambients)
+        if (a && a->Clip() == clip) return;
+    auto* channel = AddChannel(clip, std::clamp(volume, 0.0f, 1.0f));
+    if (!channel) return;
+    channel->SetLoop(true);
+    channel->Play();
+    s.ambients.emplace_back(channel);
+}
+
+void AudioController::StopAmbient(const Clip& clip) {
+    ControllerState& s = State();
+    std::erase_if(s.ambients, [](const auto& a) { return !a; });
+    auto it = std::find_if(s.ambients.begin(), s.ambients.end(),
+                           [&](const auto& a) { return a->Clip() == clip; });
+    if (it == s.ambients.end()) return;
+    Engine::AudioChannel* channel = it->Get();
+    s.ambients.erase(it);
+    channel->Stop();
+    channel->GetWorld().Destroy(channel);
+}
+
+bool AudioController::isSoundOn() {
+    return State().soundOn;
+}
+
+void AudioController::setSoundOn(bool on) {
+    if (auto* world = Engine::World::Current())
+        if (auto* audio = world->GetSystem<Engine::AudioSystem>())
+            audio->SetMasterVolume(on ? 1.0f : 0.0f);
+    State().soundOn = on;
+}
+
+void AudioController::ResetForTests() {
+    State() = ControllerState{};
+}

@@ -1,0 +1,240 @@
+#include "engine/draw/sdl_renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/draw/sprite.hpp"
+#include "engine/draw/sprite_data.hpp"
+#include "engine/draw/text_drawer.hpp"
+#include "engine/draw/texture_cache.hpp"
+#include "engine/log/log.hpp"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(const VideoOptions& options) {
+    _width = std::max(1, options.width);
+    _height = std::max(1, options.height);
+    if (!options.headless) OpenWindow(options);
+    if (!_sdl) OpenOffscreen(options);
+    _textures = std::make_unique<TextureCache>(_sdl);
+    _ttf = TTF_Init() == 0;
+    if (!_ttf) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
+    _text = std::make_unique<TextDrawer>(
+        _sdl, options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font);
+}
+
+SdlRenderer::~SdlRenderer() {
+    _text.reset();
+    _textures.reset();
+    if (_ttf) TTF_Quit();
+    if (_target) SDL_DestroyTexture(_target);
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlRenderer::OpenWindow(const VideoOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("no video: ") + SDL_GetError() + "; drawing off-screen");
+        return;
+    }
+    _window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         _width, _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError() + "; drawing off-screen");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    _sdl = SDL_CreateRenderer(_window, -1, flags);
+    if (!_sdl) {
+        Log::Warning(std::string("no accelerated drawing (") + SDL_GetError() +
+                     "); drawing in software");
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdl) {
+        Log::Error(std::string("cannot draw into the window: ") + SDL_GetError() +
+                   "; drawing off-screen");
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_GetRendererOutputSize(_sdl, &_width, &_height);
+    SyncTarget();
+}
+
+void SdlRenderer::OpenOffscreen(const VideoOptions& options) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
+    if (!_sdl) {
+        // Nothing can be drawn at all: keep a 1x1 picture so every call still has a target.
+        Log::Error(std::string("cannot draw off-screen at ") + std::to_string(_width) + "x" +
+                   std::to_string(_height) + ": " + SDL_GetError());
+        if (_surface) SDL_FreeSurface(_surface);
+        _width = _height = 1;
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        _sdl = SDL_CreateSoftwareRenderer(_surface);
+    }
+}
+
+void SdlRenderer::SyncTarget() {
+    if (!_window || !SDL_RenderTargetSupported(_sdl)) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdl, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (_target && w == _width && h == _height) return;
+    _width = w;
+    _height = h;
+    SDL_SetRenderTarget(_sdl, nullptr);
+    if (_target) SDL_DestroyTexture(_target);
+    _target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (_target) SDL_SetRenderTarget(_sdl, _target);
+}
+
+Vec2 SdlRenderer::WindowScale() const {
+    if (!_window) return {1, 1};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {1, 1};
+    return {float(_width) / ww, float(_height) / wh};
+}
+
+Vec2 SdlRenderer::ScreenSize() const {
+    return {float(_width), float(_height)};
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    if (_window) {
+        SyncTarget();
+        if (!_target) SDL_GetRendererOutputSize(_sdl, &_width, &_height);
+    }
+    _textures->BeginFrame();
+    _text->BeginFrame();
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderClear(_sdl);
+}
+
+void SdlRenderer::Present() {
+    if (_target) {
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_RenderCopy(_sdl, _target, nullptr, nullptr);
+        SDL_RenderPresent(_sdl);
+        SDL_SetRenderTarget(_sdl, _target);
+    } else {
+        SDL_RenderPresent(_sdl);
+    }
+}
+
+Image SdlRenderer::Capture() {
+    Image image;
+    image.width = _width;
+    image.height = _height;
+    image.rgb.resize(std::size_t(_width) * _height * 3);
+    if (SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), _width * 3) !=
+        0) {
+        Log::Error(std::string("cannot read the screen back: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec2 pivot, Color tint,
+                             bool grey, bool flipX) {
+    if (tint.a <= 0 || dest.w == 0 || dest.h == 0 || !std::isfinite(dest.x) ||
+        !std::isfinite(dest.y) || !std::isfinite(dest.w) || !std::isfinite(dest.h))
+        return;
+    bool flipY = false;
+    if (dest.w < 0) {
+        dest.x += dest.w;
+        dest.w = -dest.w;
+        flipX = !flipX;
+        pivot.x = 1 - pivot.x;
+    }
+    if (dest.h < 0) {
+        dest.y += dest.h;
+        dest.h = -dest.h;
+        flipY = true;
+        pivot.y = 1 - pivot.y;
+    }
+    const Vec2 center{dest.w * pivot.x, dest.h * pivot.y};
+    // Skip what cannot reach the screen whatever the rotation: the circle about the pivot
+    // through the farthest corner.
+    const float rx = std::max(center.x, dest.w - center.x),
+                ry = std::max(center.y, dest.h - center.y);
+    const float radius = std::sqrt(rx * rx + ry * ry);
+    const float px = dest.x + center.x, py = dest.y + center.y;
+    if (px + radius < 0 || py + radius < 0 || px - radius > _width || py - radius > _height) return;
+
+    const auto* data = dynamic_cast<const SpriteData*>(&sprite);
+    if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+    SDL_Texture* texture = _textures->Get(*data, dest.w, dest.h, grey);
+    if (!texture && !data->IsPlaceholder()) {
+        data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+        texture = _textures->Get(*data, dest.w, dest.h, grey);
+    }
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (degrees == 0) {
+        // Whole pixels keep pictures rasterised at their drawn size sharp.
+        SDL_FRect d{std::round(dest.x), std::round(dest.y), std::round(dest.x + dest.w),
+                    std::round(dest.y + dest.h)};
+        d.w -= d.x;
+        d.h -= d.y;
+        if (flip == 0)
+            SDL_RenderCopyF(_sdl, texture, nullptr, &d);
+        else
+            SDL_RenderCopyExF(_sdl, texture, nullptr, &d, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
+    SDL_FPoint c{center.x, center.y};
+    // Screen y grows downwards, so counter-clockwise in the world is clockwise for SDL negated.
+    SDL_RenderCopyExF(_sdl, texture, nullptr, &d, -degrees, &c,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::FillRect(Rect dest, Color color) {
+    if (color.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(_sdl, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderFillRectF(_sdl, &d);
+}
+
+void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
+                           TextAlign align) {
+    if (_ttf) _text->Draw(utf8, box, pixelSize, color, align);
+}
+
+Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) {
+    return _ttf ? _text->Measure(utf8, pixelSize, wrapWidth) : Vec2{};
+}
+
+bool SdlRenderer::CanShow(std::string_view utf8) {
+    return _ttf && _text->Covers(utf8);
+}
+
+}  // namespace Engine

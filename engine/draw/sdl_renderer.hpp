@@ -1,0 +1,63 @@
+// The Renderer over SDL2: a resizable window with an accelerated renderer (software when none
+// is available), or headless the software renderer onto a surface. In a window every frame is
+// drawn into a target texture first, so that the picture can be read back after presenting and
+// both modes draw through the same calls. Internal to the drawing layer.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/draw/renderer.hpp"
+#include "engine/draw/video_system.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace Engine {
+
+class TextDrawer;
+class TextureCache;
+
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(const VideoOptions& options);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool HasWindow() const { return _window != nullptr; }
+    // Window coordinates (mouse events) to pixels; differs from 1 on high-density screens.
+    Vec2 WindowScale() const;
+
+    Vec2 ScreenSize() const override;
+    void DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec2 pivot, Color tint,
+                    bool grey, bool flipX) override;
+    void FillRect(Rect dest, Color color) override;
+    void DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
+                  TextAlign align) override;
+    Vec2 MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) override;
+    bool CanShow(std::string_view utf8);
+
+    // Follows the window's size and clears to `clear`.
+    void BeginFrame(Color clear);
+    void Present();
+    Image Capture();
+
+private:
+    void OpenWindow(const VideoOptions& options);
+    void OpenOffscreen(const VideoOptions& options);
+    void SyncTarget();
+
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless picture
+    SDL_Renderer* _sdl = nullptr;
+    SDL_Texture* _target = nullptr;  // window frames, when the renderer supports targets
+    int _width = 0, _height = 0;     // pixels
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<TextDrawer> _text;
+    bool _ttf = false;
+};
+
+}  // namespace Engine

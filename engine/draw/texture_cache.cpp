@@ -1,0 +1,134 @@
+#include "engine/draw/texture_cache.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "engine/draw/sprite_data.hpp"
+#include "engine/image/image.hpp"
+#include "engine/log/log.hpp"
+
+namespace Engine {
+
+TextureCache::~TextureCache() {
+    for (auto& [key, entry] : _entries) SDL_DestroyTexture(entry.texture);
+}
+
+int TextureCache::RasterSize(float pixels) {
+    if (!(pixels > 0)) return 1;
+    if (pixels > 1e6f) pixels = 1e6f;
+    const int n = static_cast<int>(std::ceil(pixels - 0.01f));
+    if (n <= 64) return std::max(n, 1);
+    const int step = 1 << (static_cast<int>(std::floor(std::log2(n))) - 5);
+    return (n + step - 1) / step * step;
+}
+
+void TextureCache::Warn(const SpriteData& sprite, const std::string& message) {
+    if (!_warned.insert(sprite.Serial()).second) return;
+    Log::Error("sprite " + (sprite.Path().empty() ? std::string("(placeholder)") : sprite.Path()) +
+               ": " + message);
+}
+
+SDL_Texture* TextureCache::Make(const Argb& pixels, bool smooth) {
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.pixels.data(), pixels.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    _bytes -= it->second.bytes;
+    _recency.erase(it->second.place);
+    if (it->first.width != 0) {
+        auto sizes = _sizesOf.find(it->first.serial);
+        if (sizes != _sizesOf.end() && --sizes->second <= 0) _sizesOf.erase(sizes);
+    }
+    _entries.erase(it);
+}
+
+SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::size_t bytes) {
+    if (key.width != 0) {
+        // This picture's oldest sizes go, but never one on screen this frame (many copies of a
+        // picture at many sizes all stay). The list runs from the most recent, so the first
+        // size of this frame met from the back means every newer one is on screen as well.
+        auto after = _recency.end();
+        while (_sizesOf[key.serial] >= kSizesPerSprite && after != _recency.begin()) {
+            auto candidate = std::prev(after);
+            if (candidate->serial != key.serial || candidate->width == 0) {
+                after = candidate;
+                continue;
+            }
+            auto entry = _entries.find(*candidate);
+            if (entry->second.frame == _frame) break;
+            Erase(entry);  // unlinks `candidate`; `after` stays valid
+        }
+        ++_sizesOf[key.serial];
+    }
+    _recency.push_front(key);
+    _entries.emplace(key, Entry{texture, bytes, _frame, _recency.begin()});
+    _bytes += bytes;
+    while (_bytes > kBudgetBytes && !_recency.empty()) {
+        auto oldest = _entries.find(_recency.back());
+        if (oldest->second.frame == _frame) break;  // everything left is on screen
+        Erase(oldest);
+    }
+    return texture;
+}
+
+SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float height, bool grey) {
+    Key key{sprite.Serial(), 0, 0, grey};
+    const bool vector = sprite.GetKind() == SpriteData::Kind::Vector;
+    if (vector) {
+        key.width = RasterSize(width);
+        key.height = RasterSize(height);
+        const ImageLimits limits;
+        const double area = double(key.width) * key.height * 4;
+        if (key.width > limits.maxSide || key.height > limits.maxSide ||
+            area > double(limits.maxBytes)) {
+            // Never rasterise beyond the limits: draw a smaller raster stretched instead.
+            double k =
+                std::min({double(limits.maxSide) / key.width, double(limits.maxSide) / key.height,
+                          std::sqrt(double(limits.maxBytes) / area)});
+            Warn(sprite,
+                 "drawn at " + std::to_string(key.width) + "x" + std::to_string(key.height) +
+                     " pixels, beyond the rasterising limits; drawn from a smaller picture");
+            key.width = std::max(1, static_cast<int>(key.width * k));
+            key.height = std::max(1, static_cast<int>(key.height * k));
+        }
+    }
+    if (auto it = _entries.find(key); it != _entries.end()) {
+        it->second.frame = _frame;
+        _recency.splice(_recency.begin(), _recency, it->second.place);
+        return it->second.texture;
+    }
+
+    Argb raster;
+    const Argb* pixels = &sprite.Bitmap();
+    if (vector) {
+        std::string error;
+        if (!sprite.Rasterise(key.width, key.height, raster, &error)) {
+            Warn(sprite, error);
+            return nullptr;
+        }
+        pixels = &raster;
+    }
+    Argb greyed;
+    if (grey) {
+        greyed = Greyed(*pixels);
+        pixels = &greyed;
+    }
+    SDL_Texture* texture = Make(*pixels, sprite.Smooth());
+    if (!texture) {
+        Warn(sprite, std::string("no texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    return Insert(key, texture, pixels->pixels.size() * 4);
+}
+
+}  // namespace Engine

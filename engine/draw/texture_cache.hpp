@@ -1,0 +1,82 @@
+// The textures made from sprites for one SDL renderer: one per bitmap, one per rasterised size
+// of a vector picture, and a grey twin of either on demand. A picture keeps every size drawn
+// this frame plus a few older ones (the least recently drawn go first); past a byte budget,
+// textures not drawn this frame go, oldest first. Internal to the drawing layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+struct Argb;
+class SpriteData;
+
+class TextureCache {
+public:
+    // Sizes of one vector picture kept beyond those drawn this frame.
+    static constexpr int kSizesPerSprite = 4;
+    // Texture bytes kept before eviction starts (pixels x 4).
+    static constexpr std::size_t kBudgetBytes = std::size_t(256) << 20;
+
+    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Marks the start of a frame: what is drawn from now on is "recent".
+    void BeginFrame() { ++_frame; }
+    // A texture for drawing `sprite` at width x height pixels; null when none can be made (said
+    // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side.
+    SDL_Texture* Get(const SpriteData& sprite, float width, float height, bool grey);
+
+    // The pixel size a vector picture drawn `pixels` wide is rasterised at: exact up to 64, then
+    // rounded up in steps of at most 1/32, so that a growing picture is not rasterised anew
+    // every frame and is never scaled down by more than about 3%.
+    static int RasterSize(float pixels);
+
+    std::size_t Bytes() const { return _bytes; }
+    std::size_t Count() const { return _entries.size(); }
+
+private:
+    struct Key {
+        std::uint64_t serial;
+        int width, height;  // 0 for bitmaps, which have one size
+        bool grey;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()(k.serial * 1000003u ^ std::uint64_t(k.width) << 32 ^
+                                              std::uint64_t(k.height) << 1 ^ std::uint64_t(k.grey));
+        }
+    };
+    struct Entry {
+        SDL_Texture* texture;
+        std::size_t bytes;
+        std::uint64_t frame;  // last frame it was drawn in
+        std::list<Key>::iterator place;
+    };
+
+    SDL_Texture* Make(const Argb& pixels, bool smooth);
+    SDL_Texture* Insert(const Key& key, SDL_Texture* texture, std::size_t bytes);
+    void Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it);
+    void Warn(const SpriteData& sprite, const std::string& message);
+
+    SDL_Renderer* _renderer;
+    std::uint64_t _frame = 0;
+    std::unordered_map<Key, Entry, KeyHash> _entries;
+    std::list<Key> _recency;                          // most recently drawn first
+    std::unordered_map<std::uint64_t, int> _sizesOf;  // vector textures per serial
+    std::unordered_set<std::uint64_t> _warned;        // serials already logged
+    std::size_t _bytes = 0;
+};
+
+}  // namespace Engine

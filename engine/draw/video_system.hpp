@@ -1,0 +1,88 @@
+// The drawing system: a window, or headless an off-screen picture of the chosen size drawn by
+// the same code (so the pictures are the same). At the start of every frame it turns the
+// window's events into queued input; at step 8 it draws the scene (active Drawables layer by
+// layer, in hierarchy order within a layer), the screen passes (UI), the overlay, and presents.
+// The last picture can be read back as RGB.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world_system.hpp"
+#include "engine/draw/draw_types.hpp"
+#include "engine/image/image.hpp"
+
+namespace Engine {
+
+class Overlay;
+class Renderer;
+class SdlRenderer;
+
+struct VideoOptions {
+    bool headless = false;  // draw off-screen, with no window
+    int width = 1280;       // pixels: the off-screen size, or the window's first size
+    int height = 720;
+    std::string title = "Nutty Roads";
+    bool vsync = true;             // wait for the display when presenting (window only)
+    Color background{0, 0, 0, 1};  // behind everything when the scene has no camera
+    std::filesystem::path font;    // empty: DejaVu Sans of fonts-dejavu-core
+};
+
+class VideoSystem : public WorldSystem {
+public:
+    using ScreenPass = std::function<void(Renderer&)>;
+    using OverlayCallback = std::function<void(Renderer&, Overlay&)>;
+
+    explicit VideoSystem(VideoOptions options = {});
+    ~VideoSystem() override;
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+
+    // False when headless, and when no window could be made (then it draws off-screen).
+    bool HasWindow() const;
+    // Pixels; follows the window when it is resized.
+    Vec2 ScreenSize() const;
+    // For measuring text, or drawing from a pass; valid while the system lives.
+    Renderer& GetRenderer();
+    // True when the font has a glyph for every visible character of the text.
+    bool CanShow(std::string_view utf8);
+
+    // Drawn after the scene, in the order added (the UI toolkit's canvases). Returns an id.
+    int AddScreenPass(ScreenPass pass);
+    // Drawn last: after the OverlayDrawer components, in the order added. Returns an id.
+    int AddOverlay(OverlayCallback overlay);
+    // Removes a screen pass or an overlay; safe from inside one.
+    void Remove(int id);
+
+    // The picture drawn by the last frame, three bytes a pixel; empty before the first frame.
+    // Read it at the end of the frame (an EndOfFrame routine) to get the frame just drawn.
+    Image CaptureScreen();
+    std::uint64_t FramesDrawn() const { return _framesDrawn; }
+
+    void OnFrameStart(World& world) override;
+    void OnDraw(World& world) override;
+
+private:
+    template <class Fn>
+    struct Pass {
+        int id;
+        Fn fn;  // empty once removed
+    };
+    void PumpEvents(World& world);
+
+    VideoOptions _options;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::vector<Pass<ScreenPass>> _screenPasses;
+    std::vector<Pass<OverlayCallback>> _overlays;
+    int _nextId = 1;
+    bool _removed = false;
+    Vec2 _pressStart;  // where the pointer went down last, screen pixels
+    std::uint64_t _framesDrawn = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#include "engine/physics/polygon_collider.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/data/fields.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace Engine {
+
+NR_COMPONENT(PolygonCollider);
+
+void PolygonCollider::Fields(FieldList& f) {
+    Collider::Fields(f);
+    f("_points", _points);
+}
+
+void PolygonCollider::SetPoints(std::vector<Vec2> points) {
+    _points = std::move(points);
+    ShapeChanged();
+}
+
+void PolygonCollider::Describe(ColliderGeometry& out) const {
+    out.kind = ColliderGeometry::Kind::Polygon;
+    for (Vec2 p : _points) out.points.push_back(p + Offset());
+}
+
+}  // namespace Engine

@@ -1,0 +1,347 @@
+// Sprites in the scene, drawn headless and checked at a few pixels: placement through the
+// camera, mirroring and turning, sharp vector edges at every size, drawing order, tint and
+// grey, and the placeholder for files that cannot be used.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "draw_fixture.hpp"
+#include "engine/data/template.hpp"
+#include "engine/draw/draw_fields.hpp"
+#include "engine/draw/sprite_data.hpp"
+#include "engine/draw/texture_cache.hpp"
+#include "engine/image/image.hpp"
+#include "engine/log/log.hpp"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kQuadrants = "art/test/quadrants.svg";  // red, green / blue, white
+constexpr const char* kInset = "art/test/inset_square.svg";   // red square in the middle half
+constexpr const char* kCrate = "art/test/crate.png";
+
+using SpriteDrawing = DrawFixture;
+
+struct QuadrantCase {
+    const char* name;
+    bool flipX;
+    float rotation;
+    Vec2 scale;
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(SpriteDrawing, QuadrantsLandWhereTheTransformPutsThem) {
+    const QuadrantCase cases[] = {
+        {"plain", false, 0, {1, 1}, kRed, kGreen, kBlue, kWhite},
+        {"flipX", true, 0, {1, 1}, kGreen, kRed, kWhite, kBlue},
+        {"negative x scale", false, 0, {-1, 1}, kGreen, kRed, kWhite, kBlue},
+        {"negative y scale", false, 0, {1, -1}, kBlue, kWhite, kRed, kGreen},
+        {"turned 90 counter-clockwise", false, 90, {1, 1}, kGreen, kWhite, kRed, kBlue},
+        {"turned 180", false, 180, {1, 1}, kWhite, kBlue, kGreen, kRed},
+    };
+    // 2x2 units at the origin: the pixels 80..120 across and 30..70 down.
+    SpriteRenderer* s = AddSprite(kQuadrants, {0, 0}, {2, 2});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->SetFlipX(c.flipX);
+        s->Owner().SetLocalRotation(c.rotation);
+        s->Owner().SetLocalScale(c.scale);
+        Image image = Frame();
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        EXPECT_PRED2(Near, PixelAt(image, 90, 40), c.topLeft);
+        EXPECT_PRED2(Near, PixelAt(image, 110, 40), c.topRight);
+        EXPECT_PRED2(Near, PixelAt(image, 90, 60), c.bottomLeft);
+        EXPECT_PRED2(Near, PixelAt(image, 110, 60), c.bottomRight);
+        EXPECT_EQ(PixelAt(image, 76, 50), kBlack);
+        EXPECT_EQ(PixelAt(image, 124, 50), kBlack);
+    }
+}
+
+TEST_F(SpriteDrawing, FollowsTheObjectAndTheCamera) {
+    Object* parent = world->CreateObject("Parent");
+    parent->SetLocalPosition({1, 0});
+    // World (2, 1) with 1x1 units: pixels 130..150 across, 20..40 down.
+    AddSprite(kQuadrants, {1, 1}, {1, 1}, parent);
+    Image image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 134, 24), kRed);
+    EXPECT_PRED2(Near, PixelAt(image, 146, 36), kWhite);
+    EXPECT_EQ(PixelAt(image, 100, 50), kBlack);
+
+    // The camera moves right by 2 units: the sprite moves 40 pixels left.
+    camera->Owner().SetLocalPosition({2, 0});
+    image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 94, 24), kRed);
+    EXPECT_EQ(PixelAt(image, 134, 24), kBlack);
+}
+
+TEST_F(SpriteDrawing, NativeSizeIsAHundredPixelsAUnit) {
+    // Unset, the crate is 64 pixels = 0.64 units = 12.8 screen pixels at 20 pixels a unit.
+    SpriteRenderer* s = AddSprite(kCrate, {0, 0}, {0, 0});
+    EXPECT_FLOAT_EQ(s->Size().x, 0.64f);
+    EXPECT_FLOAT_EQ(s->Size().y, 0.64f);
+    // At 3.2 units it is drawn 1:1 (pixels 68..132 across, 18..82 down).
+    s->SetSize({3.2f, 3.2f});
+    Image image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 69, 19), (Rgb{120, 72, 30}));   // border
+    EXPECT_PRED2(Near, PixelAt(image, 90, 30), (Rgb{196, 140, 72}));  // face
+    EXPECT_PRED2(Near, PixelAt(image, 100, 50), (Rgb{120, 72, 30}));  // the cross
+    EXPECT_EQ(PixelAt(image, 66, 50), kBlack);
+}
+
+TEST_F(SpriteDrawing, VectorEdgesAreSharpAtEverySize) {
+    Open(320, 320);  // 20 pixels a unit; the centre is (160, 160)
+    SpriteRenderer* s = AddSprite(kInset, {0, 0}, {1, 1});
+    // 256 pixels is 2.56 times the document's size: scaling a raster up would blur the edges.
+    for (int pixels : {32, 256, 32}) {
+        SCOPED_TRACE(pixels);
+        s->SetSize({pixels / 20.0f, pixels / 20.0f});
+        Image image = Frame();
+        // The square covers the middle half: from 160 - size/4 to 160 + size/4.
+        const int first = 160 - pixels / 4, last = 160 + pixels / 4 - 1;
+        for (int edge : {first, last}) {
+            EXPECT_EQ(PixelAt(image, edge, 160), kRed) << "inside at x " << edge;
+            EXPECT_EQ(PixelAt(image, 160, edge), kRed) << "inside at y " << edge;
+        }
+        EXPECT_EQ(PixelAt(image, first - 1, 160), kBlack);
+        EXPECT_EQ(PixelAt(image, last + 1, 160), kBlack);
+        EXPECT_EQ(PixelAt(image, 160, first - 1), kBlack);
+        EXPECT_EQ(PixelAt(image, 160, last + 1), kBlack);
+    }
+}
+
+TEST_F(SpriteDrawing, SiblingOrderThenLayerDecideWhatIsOnTop) {
+    // The inset's red middle over the quadrants' blue corner, at the pixel (95, 55).
+    SpriteRenderer* blue = AddSprite(kQuadrants, {0, 0}, {2, 2});
+    SpriteRenderer* red = AddSprite(kInset, {0, 0}, {2, 2});
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kRed);
+
+    red->Owner().SetAsFirstSibling();
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kBlue);
+
+    red->SetLayer(SortingLayer::Effects);  // a later layer beats sibling order
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kRed);
+
+    blue->SetLayer(SortingLayer::Effects);  // same layer again: siblings decide
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kBlue);
+
+    // Children come after their parent, and inactive or disabled ones are not drawn.
+    Object* holder = world->CreateObject("Holder");
+    holder->SetAsFirstSibling();
+    red->Owner().SetParent(holder);
+    blue->SetLayer(SortingLayer::Default);
+    red->SetLayer(SortingLayer::Default);
+    blue->Owner().SetParent(holder);
+    blue->Owner().SetAsFirstSibling();
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kRed);
+    red->SetEnabled(false);
+    EXPECT_PRED2(Near, PixelAt(Frame(), 95, 55), kBlue);
+    holder->SetActive(false);
+    EXPECT_EQ(PixelAt(Frame(), 95, 55), kBlack);
+}
+
+TEST_F(SpriteDrawing, TintFadeAndGrey) {
+    SpriteRenderer* s = AddSprite(kQuadrants, {0, 0}, {2, 2});
+    s->SetColor({1, 0.5f, 0, 1});
+    Image image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 110, 60), (Rgb{255, 128, 0}));  // white tinted
+    EXPECT_PRED2(Near, PixelAt(image, 110, 40), (Rgb{0, 128, 0}));    // green tinted
+
+    s->SetColor({1, 1, 1, 0.5f});
+    image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 90, 40), (Rgb{128, 0, 0}));  // half over black
+
+    s->SetColor({});
+    s->SetGrey(true);
+    image = Frame();
+    for (auto [x, y, luma] : {std::tuple{90, 40, 77}, {110, 40, 149}, {90, 60, 29}}) {
+        EXPECT_PRED2(Near, PixelAt(image, x, y), (Rgb{luma, luma, luma})) << x << "," << y;
+    }
+    s->SetGrey(false);
+    EXPECT_PRED2(Near, PixelAt(Frame(), 90, 40), kRed);  // the colour texture is still there
+}
+
+TEST_F(SpriteDrawing, NothingIsDrawnWithoutACamera) {
+    AddSprite(kQuadrants, {0, 0}, {2, 2});
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(*world), nullptr);
+    Image image = Frame();
+    EXPECT_EQ(PixelAt(image, 90, 40), kBlack);  // the system's own background
+}
+
+// ---- files that cannot be used
+
+class BrokenSprites : public DrawFixture {
+protected:
+    void SetUp() override {
+        DrawFixture::SetUp();
+        UseTempContent();
+    }
+};
+
+std::string PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    std::string b("\x89PNG\r\n\x1a\n", 8);
+    b += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+    b += std::string("\x08\x02\0\0\0", 5);  // 8-bit RGB
+    b += std::string(4, '\0');              // CRC (never read: the size is refused first)
+    return b;
+}
+
+std::string JpegHeaderClaiming(int width, int height) {
+    std::string b("\xFF\xD8", 2);
+    b += std::string("\xFF\xE0\x00\x04\x00\x00", 6);  // an APP0 segment to skip
+    b += std::string("\xFF\xC0\x00\x0B\x08", 5);      // baseline frame, 8 bits
+    b += static_cast<char>(height >> 8);
+    b += static_cast<char>(height & 0xFF);
+    b += static_cast<char>(width >> 8);
+    b += static_cast<char>(width & 0xFF);
+    b += std::string("\x01\x01\x11\x00", 4);
+    return b;
+}
+
+TEST_F(BrokenSprites, GiveTheCheckerAndOneLogLinePerPath) {
+    struct Case {
+        const char* path;
+        std::string bytes;  // empty: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"art/missing.svg", "", "cannot read"},
+        {"art/broken.png", PngHeaderClaiming(10, 10) + "garbage", "corrupt PNG"},
+        {"art/broken.jpg", JpegHeaderClaiming(10, 10), "corrupt JPEG"},
+        {"art/broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect", "broken SVG"},
+        {"art/notes.txt", "hello", "not an SVG, PNG or JPEG"},
+        {"art/wide.png", PngHeaderClaiming(10000, 10), "10000x10 is more than 8192"},
+        {"art/tall.jpg", JpegHeaderClaiming(100, 9000), "100x9000 is more than 8192"},
+        {"art/wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10000' height='10'></svg>",
+         "10000x10 is more than 8192"},
+        {"../outside.svg", "", "refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.bytes.empty()) WriteFile(c.path, c.bytes);
+        Log::Capture log;
+        auto first = Sprite::Load(c.path);
+        auto second = Sprite::Load(c.path);
+        EXPECT_EQ(first, second);
+        EXPECT_TRUE(first->IsPlaceholder());
+        EXPECT_EQ(first->Path(), c.path);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Lines()[0];
+        // Refused by size from the header alone: no decoder ever saw the (cut) file.
+        if (std::string(c.logged).find("8192") != std::string::npos) {
+            EXPECT_FALSE(log.Contains("corrupt")) << log.Lines()[0];
+        }
+    }
+}
+
+TEST_F(BrokenSprites, TheCheckerIsMagentaAndBlack) {
+    // 64 pixels = 3.2 units at the centre: 68..132 across, 18..82 down, 8-pixel cells.
+    AddSprite("art/missing.png", {0, 0}, {3.2f, 3.2f});
+    Image image = Frame();
+    EXPECT_EQ(PixelAt(image, 70, 20), kMagenta);
+    EXPECT_EQ(PixelAt(image, 78, 20), kBlack);
+    EXPECT_EQ(PixelAt(image, 78, 28), kMagenta);
+    EXPECT_EQ(PixelAt(image, 133, 50), kBlack);
+}
+
+TEST_F(BrokenSprites, ATemplateNamesItsPictureAndLookByValue) {
+    WriteFile("art/red.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
+              "<rect width='50' height='50' fill='#ff0000'/></svg>");
+    Json root = Json::parse(R"({"name": "Thing", "position": [1, 0], "components": [
+        {"type": "SpriteRenderer", "fields": {"_sprite": "art/red.svg", "_size": [2, 1],
+         "_color": "#80FF00", "_flipX": true, "_grey": false, "_layer": "Effects"}}]})");
+    std::string error;
+    auto tree = Template::FromJson("things/thing.json", root, &error);
+    ASSERT_TRUE(tree) << error;
+    Object* thing = tree->Instantiate(*world);
+    auto* s = thing->GetComponent<SpriteRenderer>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->GetSprite(), nullptr);
+    EXPECT_EQ(s->GetSprite()->Path(), "art/red.svg");
+    EXPECT_EQ(s->GetSprite()->NativeSize(), (Vec2{50, 50}));
+    EXPECT_NEAR(s->GetColor().r, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(s->Layer(), SortingLayer::Effects);
+    EXPECT_TRUE(s->FlipX());
+    // World (1, 0), 2x1 units: 100..140 across, 40..60 down; the tint keeps red's half.
+    EXPECT_PRED2(Near, PixelAt(Frame(), 120, 50), (Rgb{128, 0, 0}));
+
+    // Written back the way it was read.
+    FieldList fields;
+    s->Fields(fields);
+    Json written = WriteFields(fields);
+    EXPECT_EQ(written["_sprite"], "art/red.svg");
+    EXPECT_EQ(written["_layer"], "Effects");
+
+    // A wrong value is a template error with its place; a missing picture is not.
+    Json bad = root;
+    bad["components"][0]["fields"]["_color"] = "red";
+    EXPECT_FALSE(Template::FromJson("things/bad.json", bad, &error));
+    EXPECT_NE(error.find("/components/0/fields/_color"), std::string::npos) << error;
+    Json missing = root;
+    missing["components"][0]["fields"]["_sprite"] = "art/none.svg";
+    Log::Capture log;
+    EXPECT_TRUE(Template::FromJson("things/missing.json", missing, &error)) << error;
+    EXPECT_EQ(log.Count("art/none.svg"), 1);
+}
+
+// ---- the texture cache
+
+TEST(TextureCacheSizes, RoundUpByAtMostAThirtySecond) {
+    int previous = 0;
+    for (float pixels = 0.5f; pixels < 9000; pixels *= 1.07f) {
+        const int size = TextureCache::RasterSize(pixels);
+        EXPECT_GE(size, static_cast<int>(std::floor(pixels))) << pixels;
+        EXPECT_LE(size, std::max(1.0f, std::ceil(pixels)) * (1 + 1 / 32.0f)) << pixels;
+        EXPECT_GE(size, previous) << pixels;  // never shrinks as the picture grows
+        previous = size;
+    }
+    EXPECT_EQ(TextureCache::RasterSize(32), 32);
+    EXPECT_EQ(TextureCache::RasterSize(256), 256);
+}
+
+TEST(TextureCacheSizes, KeepAFewSizesOfAPictureAndOneOfABitmap) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    Sprite::ClearCache();
+    {
+        TextureCache cache(renderer);
+        auto svg = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kQuadrants));
+        auto png = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kCrate));
+        ASSERT_TRUE(svg && png);
+        for (int i = 0; i < 40; ++i) {  // a picture growing from 20 to 98 pixels
+            cache.BeginFrame();
+            ASSERT_NE(cache.Get(*svg, 20.0f + i * 2, 20.0f + i * 2, false), nullptr);
+        }
+        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite));
+        // The newest size is one of those kept: asking again makes nothing new.
+        const std::size_t bytes = cache.Bytes();
+        SDL_Texture* newest = cache.Get(*svg, 98, 98, false);
+        EXPECT_EQ(cache.Get(*svg, 98, 98, false), newest);
+        EXPECT_EQ(cache.Bytes(), bytes);
+
+        // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
+        cache.BeginFrame();
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(cache.Get(*svg, 200.0f + i * 10, 200, false), nullptr);
+        EXPECT_EQ(cache.Count(), 10u);
+        cache.BeginFrame();
+        ASSERT_NE(cache.Get(*svg, 400, 200, false), nullptr);
+        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite));
+
+        for (float size : {10.0f, 64.0f, 500.0f})
+            ASSERT_NE(cache.Get(*png, size, size, false), nullptr);
+        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite) + 1);
+        EXPECT_NE(cache.Get(*png, 64, 64, true), cache.Get(*png, 64, 64, false));
+        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite) + 2);
+    }
+    Sprite::ClearCache();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace Engine
