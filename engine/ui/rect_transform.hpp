@@ -92,7 +92,6 @@ protected:
     void OnDestroy() override { InvalidateLayout(); }
 
 private:
-    friend class Canvas;
     // What the layout of this element depends on, computed once and reused while the layout
     // version, the object's transform version and the screen stay as they were.
     struct Cache {
