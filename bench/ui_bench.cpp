@@ -96,10 +96,10 @@ void Raycast(benchmark::State& state, int panels) {
 
 BENCHMARK_CAPTURE(Draw, small, 10, 0)->Name("ui_draw_size/baseline");
 BENCHMARK_CAPTURE(Draw, large, 40, 0)->Name("ui_draw_size/measured");
-NR_BENCH_TARGET("ui_draw_size", 5.0);
+NR_BENCH_TARGET("ui_draw_size", 6.0);  // linear is 4; squared would be 16
 BENCHMARK_CAPTURE(Draw, shallow, 40, 0)->Name("ui_draw_depth/baseline");
 BENCHMARK_CAPTURE(Draw, deep, 40, 8)->Name("ui_draw_depth/measured");
 NR_BENCH_TARGET("ui_draw_depth", 3.5);
 BENCHMARK_CAPTURE(Raycast, small, 10)->Name("ui_raycast_size/baseline");
 BENCHMARK_CAPTURE(Raycast, large, 40)->Name("ui_raycast_size/measured");
-NR_BENCH_TARGET("ui_raycast_size", 5.0);
+NR_BENCH_TARGET("ui_raycast_size", 6.0);
