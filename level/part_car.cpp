@@ -1,0 +1,5 @@
+#include "level/part_car.hpp"
+
+#include "engine/core/component_registry.hpp"
+
+NR_COMPONENT(PartCar);

@@ -1,0 +1,7 @@
+// Marks every part of the car that takes part in contacts (its body and wheels): stars, bonus
+// blocks and barrels react only to colliders whose object carries it.
+#pragma once
+
+#include "engine/core/component.hpp"
+
+class PartCar : public Engine::Component {};
