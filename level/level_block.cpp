@@ -58,22 +58,23 @@ void LevelBlock::OnStart() {
 void LevelBlock::OnUpdate() {
     Engine::Input* input = InputOf(GetWorld());
     if (!input || !input->PointerPressed() || _drag.IsRunning()) return;
+    // Such a drag would end at once and silently; no need to look where the pointer is.
+    if (_locked || _mode == Level::State::Game) return;
     if (PointerOnBlock()) _drag = StartRoutine(Drag());
 }
 
 bool LevelBlock::PointerOnBlock() const {
     Engine::World& world = GetWorld();
     Engine::Vec2 screen = InputOf(world)->PointerPosition();
-    // A press on a control (the palette, the mode buttons) belongs to the UI, even where a
-    // block stands behind it.
-    if (auto* events = world.GetSystem<Engine::EventSystem>();
-        events && events->Raycast(world, screen))
-        return false;
     Engine::Camera* camera = Engine::Camera::Main(world);
     auto* physics = world.GetSystem<Engine::Physics>();
     if (!camera || !physics) return false;
     Engine::Collider* hit = physics->OverlapPoint(camera->ScreenToWorld(screen), false);
-    return hit && hit->Owner().GetComponentInParent<LevelBlock>() == this;
+    if (!hit || hit->Owner().GetComponentInParent<LevelBlock>() != this) return false;
+    // A press on a control (the palette, the mode buttons) belongs to the UI, even where a
+    // block stands behind it.
+    auto* events = world.GetSystem<Engine::EventSystem>();
+    return !events || !events->Raycast(world, screen);
 }
 
 void LevelBlock::OnSwitchMode(Level::State mode) {

@@ -108,9 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelScene, GlowFollowsTheModeUnlessLocked) {
     LevelBlock* free = Place(Block::Box0, {-2, 0});
     LevelBlock* locked = PlaceWith(Block::Box0, {2, 0}, [](auto& f) { f["_locked"] = true; });
-    Frames(1);
+    Frames(2);
     EXPECT_TRUE(Glow(free)->Enabled());
     EXPECT_FALSE(Glow(locked)->Enabled());
+    EXPECT_EQ(moves, (std::vector<bool>{true, false})) << "the locked one ran no drag at start";
+    EXPECT_EQ(Sounds(), kDragSounds);
     SwitchMode(Level::State::Game);
     EXPECT_FALSE(Glow(free)->Enabled());
     SwitchMode(Level::State::Edit);
