@@ -7,9 +7,9 @@
 
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
-#include "level/level_scene.hpp"
+#include "level/palette_scene.hpp"
 
-namespace LevelTest {
+namespace PaletteTest {
 namespace {
 
 using Engine::InputEvent;
@@ -24,7 +24,7 @@ struct GestureCase {
     bool asksForBlock;
 };
 
-class PaletteGesture : public LevelScene, public ::testing::WithParamInterface<GestureCase> {};
+class PaletteGesture : public PaletteScene, public ::testing::WithParamInterface<GestureCase> {};
 
 TEST_P(PaletteGesture, DecidesOnDistanceAndSlope) {
     const GestureCase& c = GetParam();
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GestureCase{"LeftwardsSteepAsks", {-10, -5}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelScene, FlatDragScrollsThePaletteAndPullsNothingOut) {
+TEST_F(PaletteScene, FlatDragScrollsThePaletteAndPullsNothingOut) {
     Engine::Object* palette = Palette();
     auto* scroll = palette->GetComponentInChildren<Engine::ScrollView>();
     float before = scroll->Content()->AnchoredPosition().x;
@@ -68,7 +68,7 @@ TEST_F(LevelScene, FlatDragScrollsThePaletteAndPullsNothingOut) {
     EXPECT_TRUE(scroll->Horizontal());
 }
 
-TEST_F(LevelScene, SteepDragPullsABlockOutAndHoldsThePaletteUntilRelease) {
+TEST_F(PaletteScene, SteepDragPullsABlockOutAndHoldsThePaletteUntilRelease) {
     Engine::Object* palette = Palette();
     auto* scroll = palette->GetComponentInChildren<Engine::ScrollView>();
     scroll->SetInertia(false);
@@ -91,7 +91,7 @@ TEST_F(LevelScene, SteepDragPullsABlockOutAndHoldsThePaletteUntilRelease) {
     EXPECT_EQ(addBlocks.size(), 1u);
 }
 
-TEST_F(LevelScene, TapIsDecidedByTheNextTouchWhichGetsTheBlock) {
+TEST_F(PaletteScene, TapIsDecidedByTheNextTouchWhichGetsTheBlock) {
     createRequestedBlocks = true;
     Engine::Object* palette = Palette();
     Vec2 at = CentreOf(ButtonOf(palette, Block::RightSlope0));
@@ -121,7 +121,7 @@ TEST_F(LevelScene, TapIsDecidedByTheNextTouchWhichGetsTheBlock) {
     EXPECT_EQ(moves, (std::vector<bool>{true, false}));
 }
 
-TEST_F(LevelScene, EveryPressWaitsOnItsOwn) {
+TEST_F(PaletteScene, EveryPressWaitsOnItsOwn) {
     Engine::Object* palette = Palette();
     Vec2 ball = CentreOf(ButtonOf(palette, Block::Ball0));
     Vec2 slope = CentreOf(ButtonOf(palette, Block::LeftSlope0));
@@ -148,4 +148,4 @@ TEST_F(LevelScene, EveryPressWaitsOnItsOwn) {
 }
 
 }  // namespace
-}  // namespace LevelTest
+}  // namespace PaletteTest

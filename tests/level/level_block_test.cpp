@@ -12,10 +12,10 @@
 #include "engine/ui/text.hpp"
 #include "level/anim_bonus.hpp"
 #include "level/barrel_events.hpp"
-#include "level/level_scene.hpp"
+#include "level/palette_scene.hpp"
 #include "level/part_car.hpp"
 
-namespace LevelTest {
+namespace PaletteTest {
 namespace {
 
 using Sound = std::pair<std::string, float>;
@@ -31,7 +31,7 @@ struct BandCase {
     Engine::Color glowThere;  // the glow's colour while it is held there
 };
 
-class PlacementBand : public LevelScene, public ::testing::WithParamInterface<BandCase> {};
+class PlacementBand : public PaletteScene, public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(PlacementBand, DropKeepsOrRemovesTheBlock) {
     const BandCase& c = GetParam();
@@ -76,7 +76,7 @@ struct DragRightCase {
     bool glow;
 };
 
-class DragRights : public LevelScene, public ::testing::WithParamInterface<DragRightCase> {};
+class DragRights : public PaletteScene, public ::testing::WithParamInterface<DragRightCase> {};
 
 TEST_P(DragRights, OnlyUnlockedBlocksMoveAndOnlyInEditMode) {
     const DragRightCase& c = GetParam();
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragRightCase{"GameLocked", true, Level::State::Game, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelScene, GlowFollowsTheModeUnlessLocked) {
+TEST_F(PaletteScene, GlowFollowsTheModeUnlessLocked) {
     LevelBlock* free = Place(Block::Box0, {-2, 0});
     LevelBlock* locked = PlaceWith(Block::Box0, {2, 0}, [](auto& f) { f["_locked"] = true; });
     Frames(2);
@@ -120,7 +120,7 @@ TEST_F(LevelScene, GlowFollowsTheModeUnlessLocked) {
     EXPECT_FALSE(Glow(locked)->Enabled());
 }
 
-TEST_F(LevelScene, PressOnTheUiOrBesideTheBlockLeavesItAlone) {
+TEST_F(PaletteScene, PressOnTheUiOrBesideTheBlockLeavesItAlone) {
     // Behind where the palette will lie, with a band reaching down there.
     LevelBlock* block = PlaceWith(Block::Box0, {0, -4}, [](auto& f) { f["_zoneRemove"] = -10; });
     Engine::Object* palette = Palette();
@@ -142,7 +142,7 @@ struct StartCase {
     bool kept;
 };
 
-class LayoutBlockStart : public LevelScene, public ::testing::WithParamInterface<StartCase> {};
+class LayoutBlockStart : public PaletteScene, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(LayoutBlockStart, RunsItsDragOnceWithThePointerUp) {
     const StartCase& c = GetParam();
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutBlockStart,
 
 // ---- the bonus ----
 
-class BonusTest : public LevelScene {
+class BonusTest : public PaletteScene {
 protected:
     // A piece that falls onto the block from half a unit above its top.
     Engine::Object* Drop(const char* name, bool carPart, Vec2 above) {
@@ -241,7 +241,7 @@ struct PushCase {
     float share;      // of the full force
 };
 
-class ExplosionPush : public LevelScene, public ::testing::WithParamInterface<PushCase> {};
+class ExplosionPush : public PaletteScene, public ::testing::WithParamInterface<PushCase> {};
 
 constexpr float kForce = 100, kRadius = 2, kMass = 1;
 
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, ExplosionPush,
                                            PushCase{"BeyondTheRadius", {2 * kRadius, 0}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelScene, ExplosionLeavesAStaticBlockWhereItIs) {
+TEST_F(PaletteScene, ExplosionLeavesAStaticBlockWhereItIs) {
     physics->SetGravity({0, 0});
     LevelBlock* block = Place(Block::Box0, {0, 0});
     Frames(2);
@@ -289,7 +289,7 @@ TEST_F(LevelScene, ExplosionLeavesAStaticBlockWhereItIs) {
 
 // ---- many blocks ----
 
-TEST_F(LevelScene, EveryBlockReactsOnItsOwn) {
+TEST_F(PaletteScene, EveryBlockReactsOnItsOwn) {
     physics->SetGravity({0, 0});
     // A grid of 8 x 4 blocks, 1.5 units apart up to the band's upper bound, all pushed by one
     // explosion near the origin.
@@ -326,7 +326,7 @@ TEST_F(LevelScene, EveryBlockReactsOnItsOwn) {
     }
 }
 
-TEST_F(LevelScene, PressPicksOnlyTheBlockUnderThePointer) {
+TEST_F(PaletteScene, PressPicksOnlyTheBlockUnderThePointer) {
     std::vector<LevelBlock*> blocks;
     for (int i = 0; i < 30; ++i) blocks.push_back(Place(Block::Box0, {-7.25f + 0.5f * i, 2}));
     Frames(2);
@@ -343,4 +343,4 @@ TEST_F(LevelScene, PressPicksOnlyTheBlockUnderThePointer) {
 }
 
 }  // namespace
-}  // namespace LevelTest
+}  // namespace PaletteTest

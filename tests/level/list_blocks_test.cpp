@@ -7,11 +7,11 @@
 #include "engine/ui/aspect_ratio_fitter.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
-#include "level/level_scene.hpp"
+#include "level/palette_scene.hpp"
 #include "level/panel_purchase_block_events.hpp"
 #include "level/scroll_blocks.hpp"
 
-namespace LevelTest {
+namespace PaletteTest {
 namespace {
 
 std::vector<Block> Kinds(const std::vector<ButtonBlock*>& buttons) {
@@ -40,7 +40,7 @@ Engine::RectTransform* ScrollRect(const Engine::Object* palette) {
     return palette->GetComponentInChildren<ScrollBlocks>()->GetComponent<Engine::RectTransform>();
 }
 
-TEST_F(LevelScene, PaletteShowsOwnedKindsInConfigurationOrderWithTheirPictures) {
+TEST_F(PaletteScene, PaletteShowsOwnedKindsInConfigurationOrderWithTheirPictures) {
     Engine::Object* palette = Palette();
     std::vector<ButtonBlock*> buttons = Buttons(palette);
     ASSERT_EQ(Kinds(buttons), Owned());
@@ -57,7 +57,7 @@ TEST_F(LevelScene, PaletteShowsOwnedKindsInConfigurationOrderWithTheirPictures) 
                   buttons[i - 1]->GetComponent<Engine::RectTransform>()->ScreenRect().x);
 }
 
-TEST_F(LevelScene, PurchaseRebuildsTheButtonsInPlace) {
+TEST_F(PaletteScene, PurchaseRebuildsTheButtonsInPlace) {
     Engine::Object* palette = Palette();
     std::vector<Engine::Weak<Engine::Object>> old;
     for (ButtonBlock* b : Buttons(palette)) old.push_back(&b->Owner());
@@ -77,7 +77,7 @@ TEST_F(LevelScene, PurchaseRebuildsTheButtonsInPlace) {
     EXPECT_FLOAT_EQ(size.x / size.y, 8);
 }
 
-TEST_F(LevelScene, OwningEveryKindRemovesTheShopButtonForGood) {
+TEST_F(PaletteScene, OwningEveryKindRemovesTheShopButtonForGood) {
     Engine::Object* palette = Palette();
     Engine::RectTransform* rect = ScrollRect(palette);
     const Vec2 position = rect->AnchoredPosition(), sizeDelta = rect->SizeDelta();
@@ -105,4 +105,4 @@ TEST_F(LevelScene, OwningEveryKindRemovesTheShopButtonForGood) {
 }
 
 }  // namespace
-}  // namespace LevelTest
+}  // namespace PaletteTest

@@ -33,7 +33,7 @@
 #include "level/level_block.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
-namespace LevelTest {
+namespace PaletteTest {
 
 using Engine::Vec2;
 
@@ -55,7 +55,7 @@ inline std::string BlockPath(Block kind) {
     return "blocks/" + std::string(BlockName(kind)) + ".json";
 }
 
-class LevelScene : public Engine::ContentFixture {
+class PaletteScene : public Engine::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
@@ -273,4 +273,4 @@ private:
     }
 };
 
-}  // namespace LevelTest
+}  // namespace PaletteTest
