@@ -33,8 +33,8 @@ void ScrollBlocks::Refresh(::Block) {
     if (std::any_of(blocks.begin(), blocks.end(),
                     [](const BlockData& b) { return !b.IsPurchased; }))
         return;
-    // The shop button's window registry would show it again with the other windows' buttons;
-    // once it exists, it has to be told that this button is gone for good.
+    // Gone for good. The window registry that the shop button also belongs to must not bring
+    // it back with the other windows' buttons, so it is to be told as well.
     if (Engine::Object* button = _buttonAddBlocks.Get()) button->SetActive(false);
     if (auto* rect = GetComponent<Engine::RectTransform>()) {
         Engine::Vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
