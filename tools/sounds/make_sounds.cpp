@@ -135,6 +135,34 @@ int main(int argc, char** argv) {
                        return 0.4 * std::exp(-t * 6) * square;
                    }));
 
+    // The car's motor, looped while driving: a low hum with a putter. Every partial and the
+    // putter fit a whole number of cycles into the clip and there are no fades, so the loop has
+    // no seam.
+    {
+        const double seconds = 0.5;
+        const int count = static_cast<int>(std::lround(seconds * kRate));
+        std::vector<double> hum(count);
+        for (int i = 0; i < count; ++i) {
+            double t = static_cast<double>(i) / kRate;
+            double putter = 0.65 + 0.35 * std::cos(2 * kPi * 16 * t);
+            double tone = Sine(60, t) + 0.5 * Sine(120, t) + 0.3 * Sine(180, t) +
+                          0.15 * Sine(300, t);
+            hum[i] = 0.35 * putter * tone;
+        }
+        ok &= WriteWav(dir + "/motor.wav", hum);
+    }
+    // A barrel going off: a thump under a burst of noise that darkens as it dies away.
+    {
+        Noise noise;
+        double low = 0;
+        ok &= WriteWav(dir + "/boom.wav", Render(0.7, [&](double t) {
+                           double k = 0.02 + 0.25 * std::exp(-t * 8);
+                           low += k * (noise.Next() - low);
+                           double thump = std::exp(-t * 9) * Sine(55 - 25 * t, t);
+                           return std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
+                       }));
+    }
+
     if (!ok) std::fprintf(stderr, "could not write every sound into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }
