@@ -163,6 +163,29 @@ int main(int argc, char** argv) {
                        }));
     }
 
+    // A press of a drive button: the motor's hum revving up from 60 to 150 Hz.
+    ok &= WriteWav(dir + "/gas.wav", Render(0.35, [](double t) {
+                       // The phase of a pitch that rises along a smooth curve, in cycles.
+                       double cycles = 60 * t + 90 * (t - 0.35 / kPi * std::sin(kPi * t / 0.35)) / 2;
+                       double p = 2 * kPi * cycles;
+                       double tone = std::sin(p) + 0.5 * std::sin(2 * p) + 0.3 * std::sin(3 * p);
+                       return 0.4 * std::sin(kPi * t / 0.35) * tone;
+                   }));
+    // A frozen star thawing: a glassy crack, then three falling sparkles.
+    {
+        Noise noise;
+        ok &= WriteWav(dir + "/thaw.wav", Render(0.5, [&](double t) {
+                           double crack = std::exp(-t * 90) * noise.Next();
+                           double sparkle = 0;
+                           const double notes[3] = {2637.0, 2349.3, 1975.5};  // E7, D7, B6
+                           for (int i = 0; i < 3; ++i) {
+                               double u = t - 0.05 - 0.1 * i;
+                               if (u >= 0) sparkle += std::exp(-u * 18) * Sine(notes[i], u);
+                           }
+                           return 0.5 * crack + 0.35 * sparkle;
+                       }));
+    }
+
     if (!ok) std::fprintf(stderr, "could not write every sound into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }
