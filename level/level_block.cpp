@@ -1,0 +1,149 @@
+#include "level/level_block.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/audio_controller.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/draw/camera.hpp"
+#include "engine/draw/sprite_renderer.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/game.hpp"
+#include "level/anim_bonus.hpp"
+#include "level/barrel_events.hpp"
+#include "level/part_car.hpp"
+
+NR_COMPONENT(LevelBlock);
+
+namespace {
+
+Engine::Input* InputOf(Engine::World& world) {
+    auto* system = world.GetSystem<Engine::InputSystem>();
+    return system ? &system->State() : nullptr;
+}
+
+}  // namespace
+
+void LevelBlock::Fields(Engine::FieldList& f) {
+    f("_locked", _locked)("_zoneRemove", _zoneRemove)("_zoneRemoveTop", _zoneRemoveTop)(
+        "_type", _type)("_animBonus", _animBonus)("_soundBonus", _soundBonus)(
+        "_soundBeginDrag", _soundBeginDrag)("_soundEndDrag", _soundEndDrag);
+}
+
+void LevelBlock::OnCreate() {
+    _imageGlow = Owner().GetComponent<Engine::SpriteRenderer>();
+    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelBlock::OnSwitchMode>(this));
+    BarrelEvents::EventExplosion.Subscribe(Core::Bind<&LevelBlock::OnExplosionBarrel>(this));
+}
+
+void LevelBlock::OnDestroy() {
+    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelBlock::OnSwitchMode>(this));
+    BarrelEvents::EventExplosion.Unsubscribe(Core::Bind<&LevelBlock::OnExplosionBarrel>(this));
+}
+
+void LevelBlock::OnStart() {
+    ShowGlow(!_locked);
+    // A block just taken from the palette follows the pointer at once; one that came with the
+    // layout, with the pointer up, only has its place checked against the band.
+    _drag = StartRoutine(Drag());
+    ArmBonus();
+}
+
+void LevelBlock::OnUpdate() {
+    Engine::Input* input = InputOf(GetWorld());
+    if (!input || !input->PointerPressed() || _drag.IsRunning()) return;
+    if (PointerOnBlock()) _drag = StartRoutine(Drag());
+}
+
+bool LevelBlock::PointerOnBlock() const {
+    Engine::World& world = GetWorld();
+    Engine::Vec2 screen = InputOf(world)->PointerPosition();
+    // A press on a control (the palette, the mode buttons) belongs to the UI, even where a
+    // block stands behind it.
+    if (auto* events = world.GetSystem<Engine::EventSystem>();
+        events && events->Raycast(world, screen))
+        return false;
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    auto* physics = world.GetSystem<Engine::Physics>();
+    if (!camera || !physics) return false;
+    Engine::Collider* hit = physics->OverlapPoint(camera->ScreenToWorld(screen), false);
+    return hit && hit->Owner().GetComponentInParent<LevelBlock>() == this;
+}
+
+void LevelBlock::OnSwitchMode(Level::State mode) {
+    _mode = mode;
+    ShowGlow(mode == Level::State::Edit && !_locked);
+    ArmBonus();
+}
+
+void LevelBlock::ArmBonus() {
+    const auto& configs = Game::BlocksConfig();
+    auto config = std::find_if(configs.begin(), configs.end(),
+                               [this](const BlockConfig& c) { return c.Type() == _type; });
+    if (config == configs.end()) {
+        Engine::Log::Warning("LevelBlock on '" + Owner().Name() + "': the kind " +
+                             std::string(BlockName(_type)) + " is not configured; no bonus");
+        _bonus = 0;
+        return;
+    }
+    _bonus = config->Bonus();
+}
+
+void LevelBlock::ShowGlow(bool shown) {
+    if (auto* glow = _imageGlow.Get()) glow->SetEnabled(shown);
+}
+
+Engine::Routine LevelBlock::Drag() {
+    if (_locked || _mode == Level::State::Game) co_return;
+    AudioController::PlaySound(_soundBeginDrag, 1.0f);
+    EventMoveItem.Register(true);
+
+    Engine::World& world = GetWorld();
+    Engine::Input* input = InputOf(world);
+    while (input && input->PointerHeld()) {
+        co_await Engine::NextFrame{};
+        // The level is in world space: the pointer is mapped through the main camera.
+        if (Engine::Camera* camera = Engine::Camera::Main(world))
+            Owner().SetPosition(camera->ScreenToWorld(input->PointerPosition()));
+        if (auto* glow = _imageGlow.Get())
+            glow->SetColor(InBand(Owner().LocalPosition().y) ? GlowInside : GlowOutside);
+    }
+
+    // On a bound the block glows red but stays.
+    float y = Owner().LocalPosition().y;
+    if (y < _zoneRemove || y > _zoneRemoveTop) world.Destroy(&Owner());
+    EventMoveItem.Register(false);
+    AudioController::PlaySound(_soundEndDrag, 0.5f);
+}
+
+void LevelBlock::OnExplosionBarrel(Engine::Vec2 source, float force, float radius) {
+    Engine::Vec2 d = Owner().Position() - source;
+    float distance = d.Length();
+    // At the source there is no direction to push in; a reach of zero pushes nothing.
+    if (distance <= 0 || !(radius > 0)) return;
+    float k = 1 - std::clamp(distance / radius, 0.0f, 1.0f);
+    if (k <= 0) return;
+    if (auto* body = GetComponent<Engine::Rigidbody>()) body->AddForce(d / distance * (force * k));
+}
+
+void LevelBlock::OnContactBegin(const Engine::Contact& contact) {
+    if (_bonus == 0) return;
+    Engine::Object* other = contact.Other.Get();
+    if (!other || !other->GetComponent<PartCar>()) return;
+
+    EventAddBonus.Register(static_cast<int>(_bonus));
+    if (Engine::Object* anim = _animBonus.Instantiate(GetWorld(), Owner().Parent())) {
+        anim->SetPosition(Owner().Position());
+        anim->SetRotation(0);
+        if (auto* bonus = anim->GetComponent<AnimBonus>())
+            bonus->SetValue(static_cast<int>(_bonus));
+    }
+    _bonus = 0;
+    AudioController::PlaySound(_soundBonus, 1.0f);
+}

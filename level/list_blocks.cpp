@@ -1,0 +1,38 @@
+#include "level/list_blocks.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "game/game.hpp"
+#include "level/button_block.hpp"
+#include "level/panel_purchase_block_events.hpp"
+
+NR_COMPONENT(ListBlocks);
+
+void ListBlocks::Fields(Engine::FieldList& f) {
+    f("_prefabButton", _prefabButton);
+}
+
+void ListBlocks::OnCreate() {
+    Refresh();
+    PanelPurchaseBlockEvents::EventBuy.Subscribe(Core::Bind<&ListBlocks::Refresh>(this));
+}
+
+void ListBlocks::OnDestroy() {
+    PanelPurchaseBlockEvents::EventBuy.Unsubscribe(Core::Bind<&ListBlocks::Refresh>(this));
+}
+
+void ListBlocks::Refresh(::Block) {
+    for (ButtonBlock* button : Owner().GetComponentsInChildren<ButtonBlock>())
+        if (&button->Owner() != &Owner()) GetWorld().Destroy(&button->Owner());
+    for (const BlockData& block : Game::BlocksData()) {
+        if (!block.IsPurchased) continue;
+        Engine::Object* copy = _prefabButton.Instantiate(GetWorld(), &Owner());
+        if (!copy) return;  // no usable template: logged when it failed to load
+        if (auto* button = copy->GetComponent<ButtonBlock>())
+            button->SetType(block.Type);
+        else
+            Engine::Log::Error("ListBlocks: the button template " + _prefabButton.Path() +
+                               " has no ButtonBlock on its root");
+    }
+}

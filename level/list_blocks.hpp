@@ -1,0 +1,23 @@
+// The palette's content: one button per block kind the player owns, in the configuration's
+// order, rebuilt whole after every purchase.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/data/template.hpp"
+#include "game/block.hpp"
+
+class ListBlocks : public Engine::Component {
+public:
+    // Destroys the buttons below this object and copies the button template once per owned
+    // kind. The argument (the kind just bought) is not needed: the record says what is owned.
+    void Refresh(::Block bought = ::Block::Ball0);
+
+    void Fields(Engine::FieldList& f) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Engine::TemplateRef _prefabButton;  // a ButtonBlock
+};

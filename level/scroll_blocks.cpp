@@ -1,0 +1,58 @@
+#include "level/scroll_blocks.hpp"
+
+#include <algorithm>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "game/game.hpp"
+#include "level/button_block.hpp"
+#include "level/panel_purchase_block_events.hpp"
+
+NR_COMPONENT(ScrollBlocks);
+
+void ScrollBlocks::Fields(Engine::FieldList& f) {
+    f("_buttonAddBlocks", _buttonAddBlocks);
+}
+
+void ScrollBlocks::OnCreate() {
+    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
+    PanelPurchaseBlockEvents::EventBuy.Subscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
+    Refresh();
+}
+
+void ScrollBlocks::OnDestroy() {
+    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
+    PanelPurchaseBlockEvents::EventBuy.Unsubscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
+}
+
+void ScrollBlocks::Refresh(::Block) {
+    const auto& blocks = Game::BlocksData();
+    if (std::any_of(blocks.begin(), blocks.end(),
+                    [](const BlockData& b) { return !b.IsPurchased; }))
+        return;
+    // The shop button's window registry would show it again with the other windows' buttons;
+    // once it exists, it has to be told that this button is gone for good.
+    if (Engine::Object* button = _buttonAddBlocks.Get()) button->SetActive(false);
+    if (auto* rect = GetComponent<Engine::RectTransform>()) {
+        Engine::Vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
+        rect->SetAnchoredPosition({0, position.y});
+        rect->SetSizeDelta({0, size.y});
+    }
+}
+
+void ScrollBlocks::OnAddBlock(const Engine::TemplateRef&) {
+    auto* scroll = GetComponent<Engine::ScrollView>();
+    if (!scroll) return;
+    scroll->SetHorizontal(false);
+    StopRoutine(_waitEnable);
+    _waitEnable = StartRoutine(WaitEnable());
+}
+
+Engine::Routine ScrollBlocks::WaitEnable() {
+    auto* input = GetWorld().GetSystem<Engine::InputSystem>();
+    while (input && input->State().PointerHeld()) co_await Engine::NextFrame{};
+    if (auto* scroll = GetComponent<Engine::ScrollView>()) scroll->SetHorizontal(true);
+}
