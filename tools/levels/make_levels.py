@@ -39,8 +39,8 @@ levels = {
     1: level(1, [ground("GroundLeft", -9.5, -0.7), ground("GroundRight", 0.7, 9.5)],
              [plain("s0", -4, -1.6), plain("s1", 4, -1.6)]),
     # A step up: a slope climbs it.
-    2: level(2, [ground("GroundLow", -9.5, 0.0), ground("Step", 0.0, 9.5, top=GROUND_TOP + 0.95)],
-             [plain("s0", -3, -1.6), plain("s1", 3, -0.6)], finish_y=GROUND_TOP + 0.95),
+    2: level(2, [ground("GroundLow", -9.5, 0.0), ground("Step", 0.0, 9.5, top=GROUND_TOP + 0.5)],
+             [plain("s0", -3, -1.6), plain("s1", 3, -1.1)], finish_y=GROUND_TOP + 0.5),
     # Stars on the way, one of them up in the air over a bump.
     3: level(3, [ground("Ground", -9.5, 9.5),
                  {"name": "Bump", "position": [0, GROUND_TOP], "components": [
@@ -48,9 +48,8 @@ levels = {
              [plain("s0", -4.5, -1.7), plain("s1", -2, -1.7), plain("s2", 0, -1.2), plain("s3", 2.5, -1.7)]),
     # A barrel on the road: touch it and it clears the crates behind it.
     4: level(4, [ground("Ground", -9.5, 9.5)], [plain("s0", -3, -1.7), plain("s1", 5, -1.7)],
-             items=[{"template": "blocks/barrel_1.json", "name": "Barrel", "position": [0, GROUND_TOP + 0.5]},
-                    {"template": "blocks/box_1.json", "name": "Crate1", "position": [1.2, GROUND_TOP + 0.45]},
-                    {"template": "blocks/box_1.json", "name": "Crate2", "position": [1.2, GROUND_TOP + 1.36]}]),
+             items=[{"template": "blocks/barrel_0.json", "name": "Barrel", "position": [0, GROUND_TOP + 0.4]},
+                    {"template": "blocks/box_1.json", "name": "Crate", "position": [2.2, GROUND_TOP + 0.45]}]),
     # A frozen star to thaw and come back for, and a star that circles.
     5: level(5, [ground("Ground", -9.5, 9.5)],
              [plain("s0", -2, -1.7, kind="star_frozen"),
