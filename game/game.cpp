@@ -160,7 +160,7 @@ std::int32_t Game::Level() {
 void Game::SetLevel(std::int32_t level) {
     State().level = level;
 }
-const std::vector<Engine::TemplateRef>& Game::LevelsConfig() {
+const std::vector<Engine::DeferredTemplateRef>& Game::LevelsConfig() {
     return State().config.Levels();
 }
 std::vector<::LevelData>& Game::LevelsData() {

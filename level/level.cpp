@@ -63,7 +63,11 @@ void Level::OnCreate() {
     LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
     if (!config) {
         if (copy) GetWorld().Destroy(copy);
-        return GiveUp("its layout " + layouts[index].Path() + " has no LevelConfig on its root");
+        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+    }
+    if (std::string fault = config->Fault(); !fault.empty()) {
+        GetWorld().Destroy(copy);
+        return GiveUp(layouts[index].Path() + ": " + fault);
     }
     _level = config;
     record->CountStars = config->CountStars();

@@ -10,6 +10,7 @@
 #include "level/base_star.hpp"
 #include "level/button_block.hpp"
 #include "level/car_engine.hpp"
+#include "level/finish.hpp"
 #include "level/level_body.hpp"
 
 NR_COMPONENT(LevelConfig);
@@ -38,6 +39,24 @@ void LevelConfig::Init(const Engine::Template& carTemplate) {
         _car = car->GetComponent<CarEngine>();
     }
     OnSwitchMode(Level::State::Edit);
+}
+
+std::string LevelConfig::Fault() const {
+    if (!_positionCar) return "no car marker (_positionCar)";
+    if (!_items) return "no items container (_items)";
+    if (!Owner().GetComponentInChildren<Finish>(true)) return "no finish";
+    std::vector<BaseStar*> inTree = Owner().GetComponentsInChildren<BaseStar>(true);
+    std::vector<BaseStar*> listed;
+    for (const auto& star : _stars) {
+        BaseStar* s = star.Get();
+        if (!s) return "the star list names something that is not a star";
+        if (std::find(listed.begin(), listed.end(), s) != listed.end()) return "the star list names a star twice";
+        listed.push_back(s);
+    }
+    if (listed.size() != inTree.size())
+        return "the star list has " + std::to_string(listed.size()) + " stars but the layout holds " +
+               std::to_string(inTree.size());
+    return "";
 }
 
 void LevelConfig::ReloadCollectedStars() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Stars collected so far: the saved ones first, then this run's in the order of collection.
     const std::vector<std::int32_t>& CollectedStars() const { return _collectedStars; }
     CarEngine* Car() const { return _car.Get(); }
+    // What makes this layout unplayable ("" when nothing): no car marker, no items container,
+    // no finish, or a star list that is not exactly the stars of the tree.
+    std::string Fault() const;
     Engine::Object* Items() const { return _items.Get(); }
     const std::vector<Engine::Weak<BaseStar>>& Stars() const { return _stars; }
 
