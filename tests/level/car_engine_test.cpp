@@ -1,12 +1,13 @@
 // The car engine with its drive buttons: direction and facing, the lag of the drive behind the
 // finger, braking, the mode switches, the finish and the push of an explosion.
+#include "level/car_engine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "level/barrel_events.hpp"
 #include "level/button_move.hpp"
-#include "level/car_engine.hpp"
 #include "level/finish.hpp"
 #include "level_scene.hpp"
 
@@ -55,10 +56,9 @@ TEST_F(DrivingCar, OneHeldButtonDrivesThatWayAndTurnsTheCarBothHeldBrake) {
         float facing;  // the car root's horizontal scale
         float moves;   // sign of the car's travel, 0: stays
     };
-    for (const Case& c :
-         {Case{"left", Held::Left, kRedMiniSpeed, true, -1, -1},
-          Case{"right", Held::Right, -kRedMiniSpeed, true, 1, 1},
-          Case{"both", Held::Both, -kRedMiniSpeed, false, 1, 0}}) {
+    for (const Case& c : {Case{"left", Held::Left, kRedMiniSpeed, true, -1, -1},
+                          Case{"right", Held::Right, -kRedMiniSpeed, true, 1, 1},
+                          Case{"both", Held::Both, -kRedMiniSpeed, false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         NewWorld();
         Build();
