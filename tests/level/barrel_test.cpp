@@ -88,5 +88,32 @@ TEST_F(Barrels, TouchedByTwoCarPartsInOneStepItExplodesOnceAndStaysGone) {
     EXPECT_EQ(explosions.Count(), 1u);
 }
 
+TEST_F(Barrels, EveryBarrelTemplateIsABlockThatFollowsTheModeAndGrowsStronger) {
+    const Vec2 sizes[] = {{0.6f, 0.8f}, {0.8f, 1.0f}, {1.0f, 1.2f}};
+    float lastForce = 0, lastRadius = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        NewWorld();
+        Build();
+        Heard explosions(BarrelEvents::EventExplosion);
+        Engine::Object* barrel =
+            Spawn("blocks/barrel_" + std::to_string(i) + ".json", {0, 1.5f}, items);
+        ASSERT_NE(barrel, nullptr);
+        EXPECT_EQ(barrel->GetComponent<Engine::BoxCollider>()->Size(), sizes[i]);
+        EXPECT_EQ(barrel->GetComponent<Engine::Rigidbody>()->Type(), Engine::BodyType::Static)
+            << "still while the level is built";
+        Switch(State::Game);
+        EXPECT_EQ(barrel->GetComponent<Engine::Rigidbody>()->Type(), Engine::BodyType::Dynamic);
+        Ball("wheel", barrel->Position() + Vec2{0, 1.5f}, true);
+        Seconds(1);
+        ASSERT_EQ(explosions.Count(), 1u);
+        auto [source, force, radius] = explosions.Values[0];
+        EXPECT_GT(force, lastForce);
+        EXPECT_GT(radius, lastRadius);
+        lastForce = force;
+        lastRadius = radius;
+    }
+}
+
 }  // namespace
 }  // namespace LevelTest
