@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.hpp"
 #include "engine/data/template.hpp"
 #include "game/block.hpp"
 #include "game/car.hpp"
@@ -15,7 +17,8 @@ public:
     ::Car Type() const { return _type; }
     float Speed() const { return _speed; }  // motor speed, degrees per second of wheel rotation
     std::uint32_t Cost() const { return _cost; }         // nuts; 0 = owned from the start
-    const std::string& Sound() const { return _sound; }  // clip played when the car is presented
+    // Played when the car is presented in the car selector.
+    const std::shared_ptr<Engine::AudioClip>& Sound() const { return _sound; }
     const std::string& Desc() const { return _desc; }    // sent with the purchase event
 
     template <class V>
@@ -27,7 +30,7 @@ private:
     ::Car _type = ::Car::BlueJeep;
     float _speed = 0;
     std::uint32_t _cost = 0;
-    std::string _sound;
+    std::shared_ptr<Engine::AudioClip> _sound;
     std::string _desc;
 };
 

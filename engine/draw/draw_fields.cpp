@@ -5,7 +5,7 @@
 namespace Engine {
 namespace {
 
-constexpr std::array<const char*, 3> kLayerNames = {"Background", "Default", "Effects"};
+constexpr std::array<const char*, 4> kLayerNames = {"Background", "Default", "Effects", "Curtain"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -77,7 +77,7 @@ bool FieldCodec<SortingLayer>::Read(SortingLayer& v, const Json& j, FieldReader&
                 return true;
             }
         }
-        return r.Fail("unknown sorting layer (Background, Default or Effects)");
+        return r.Fail("unknown sorting layer (Background, Default, Effects or Curtain)");
     }
     if (j.is_number_integer()) {
         auto i = j.get<std::int64_t>();

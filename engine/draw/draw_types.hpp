@@ -25,6 +25,7 @@ struct Rect {
 enum class TextAlign { Left, Center, Right };
 
 // Sorting layers draw in this order; within a layer, hierarchy order (siblings in order).
-enum class SortingLayer { Background = 0, Default = 1, Effects = 2 };
+// Curtain is above everything: what covers the whole screen while scenes change.
+enum class SortingLayer { Background = 0, Default = 1, Effects = 2, Curtain = 3 };
 
 }  // namespace Engine

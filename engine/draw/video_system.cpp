@@ -17,7 +17,7 @@
 namespace Engine {
 namespace {
 
-constexpr int kLayers = 3;
+constexpr int kLayers = 4;
 
 Key KeyOf(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(int(Key::A) + (code - SDLK_a));

@@ -8,19 +8,10 @@
 #include <sstream>
 
 #include "engine/data/fields.hpp"
+#include "support/run_game.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
-
-std::pair<int, std::string> RunGame(const std::string& args) {
-    FILE* pipe = popen((std::string(NR_GAME_EXE) + " " + args).c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 class ProgressRecordTest : public ::testing::Test {
 protected:
@@ -28,13 +19,14 @@ protected:
         std::filesystem::copy(NR_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     }
     void Launch() {
-        auto [status, output] = RunGame("--headless --frames 2 --content-dir " + content.string() +
-                                        " --data-dir " + data.string() + " 2>/dev/null");
+        auto [status, output] =
+            Tests::RunGame("--headless --frames 2 --content-dir " + content.string() +
+                           " --data-dir " + data.string() + " 2>/dev/null");
         ASSERT_EQ(status, 0) << output;
     }
     // The JSON text stored under "Game".
     std::string StoredRecord() {
-        auto [status, output] = RunGame("--dump-prefs --data-dir " + data.string());
+        auto [status, output] = Tests::RunGame("--dump-prefs --data-dir " + data.string());
         EXPECT_EQ(status, 0);
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {

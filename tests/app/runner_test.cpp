@@ -15,6 +15,7 @@
 #include "engine/input/input_script.hpp"
 #include "engine/log/log.hpp"
 #include "engine/store/prefs.hpp"
+#include "support/run_game.hpp"
 
 namespace Engine {
 namespace {
@@ -136,18 +137,6 @@ TEST_F(RunnerTest, StartsWithoutADataFolderItCannotMake) {
     EXPECT_EQ(runner.FrameNumber(), 3);
 }
 
-// Runs the executable with `args`; its exit status and what it printed.
-std::pair<int, std::string> RunGame(const std::string& args) {
-    std::string command = std::string(NR_GAME_EXE) + " " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST_F(RunnerTest, DumpPrefsPrintsEveryStoredKeyAsAJsonLineAndRunsNothing) {
     std::filesystem::path data = Root() / "data";
     ASSERT_TRUE(Prefs::Open(data));
@@ -156,8 +145,8 @@ TEST_F(RunnerTest, DumpPrefsPrintsEveryStoredKeyAsAJsonLineAndRunsNothing) {
     ASSERT_TRUE(Prefs::Save());
     Prefs::Close();
     // The scene does not exist: nothing but the dump may run.
-    auto [status, output] = RunGame("--headless --dump-prefs --scene Missing --data-dir " +
-                                    data.string() + " 2>/dev/null");
+    auto [status, output] = Tests::RunGame("--headless --dump-prefs --scene Missing --data-dir " +
+                                           data.string() + " 2>/dev/null");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(
         output,
@@ -168,8 +157,8 @@ TEST_F(RunnerTest, DumpPrefsPrintsEveryStoredKeyAsAJsonLineAndRunsNothing) {
 TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
     Write("scenes/Broken.json", R"({"components": [{"type": "NoSuchThing"}]})");
     auto [status, output] =
-        RunGame("--headless --frames 2 --scene Broken --content-dir " + Root().string() +
-                " --data-dir " + (Root() / "data").string() + " 2>&1");
+        Tests::RunGame("--headless --frames 2 --scene Broken --content-dir " + Root().string() +
+                       " --data-dir " + (Root() / "data").string() + " 2>&1");
     EXPECT_EQ(status, 2);
     EXPECT_NE(
         output.find("scenes/Broken.json: /components/0/type: unknown component 'NoSuchThing'"),

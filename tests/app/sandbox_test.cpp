@@ -47,7 +47,7 @@ TEST_F(SandboxTest, FrameThreeHundredShowsTheCarTheBlocksAndTheGround) {
     Engine::Image shot = runner.Video().CaptureScreen();
     ASSERT_EQ(shot.width, 1280);
     // The camera looks at (0, 3) with 5 units above and below: 72 pixels a unit.
-    EXPECT_TRUE(Near(shot, 640, 80, {0x9f, 0xd3, 0xf5})) << "sky";
+    EXPECT_TRUE(Near(shot, 640, 300, {0x9f, 0xd3, 0xf5})) << "sky";
     EXPECT_TRUE(Near(shot, 640, 630, {0x6b, 0x4a, 0x2b})) << "ground";
     EXPECT_TRUE(Near(shot, 172, 500, {0xe0, 0x20, 0x2a})) << "car body resting at x = -6.5";
     EXPECT_TRUE(Near(shot, 108, 549, {0x22, 0x22, 0x22})) << "back tyre";

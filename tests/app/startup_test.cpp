@@ -17,10 +17,16 @@
 #include "engine/log/log.hpp"
 #include "platform/analytics_service.hpp"
 #include "platform/localization.hpp"
+#include "support/run_game.hpp"
 #include "support/temp_folder.hpp"
 
 namespace Engine {
 namespace {
+
+// Standard error too: these tests read the game's messages.
+std::pair<int, std::string> RunGameWithErrors(const std::string& args) {
+    return Tests::RunGame(args + " 2>&1");
+}
 
 // Initialisers of this test program, told per test what to report.
 struct Probe {
@@ -130,18 +136,6 @@ TEST_F(StartupTest, StoppingTheRunnerRunsTheShutdownListAndWritesTheAnalytics) {
     EXPECT_TRUE(DataFolder().empty()) << "the runner's folder goes with it";
 }
 
-// Runs the executable with `args`; its exit status and what it printed.
-std::pair<int, std::string> RunGame(const std::string& args) {
-    std::string command = std::string(NR_GAME_EXE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST_F(StartupTest, TheExecutableRefusesToStartWithoutUsableTextsNamingTheFile) {
     struct Case {
         const char* file;
@@ -165,9 +159,9 @@ TEST_F(StartupTest, TheExecutableRefusesToStartWithoutUsableTextsNamingTheFile) 
             Write(c.file, c.text);
         else
             std::filesystem::remove(Root() / c.file);
-        auto [status, output] =
-            RunGame("--headless --frames 2 --lang " + std::string(c.lang) + " --content-dir " +
-                    Root().string() + " --data-dir " + (Root() / "data").string());
+        auto [status, output] = RunGameWithErrors(
+            "--headless --frames 2 --lang " + std::string(c.lang) + " --content-dir " +
+            Root().string() + " --data-dir " + (Root() / "data").string());
         EXPECT_EQ(status, c.status) << c.file << " " << (c.text ? c.text : "-") << "\n" << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
     }

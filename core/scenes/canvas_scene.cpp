@@ -1,0 +1,22 @@
+#include "core/scenes/canvas_scene.hpp"
+
+#include "core/scenes/type_scene.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/data/fields.hpp"
+#include "engine/ui/animator.hpp"
+
+NR_COMPONENT(CanvasScene);
+
+void CanvasScene::Fields(Engine::FieldList& f) {
+    f("_triggerFadeOut", _triggerFadeOut)("_triggerFadeIn", _triggerFadeIn);
+}
+
+void CanvasScene::FadeOut(std::function<void()>) {
+    if (!TypeSwitchingExt::IsCurrent(TypeSwitching::Sky)) return;
+    if (auto* animator = GetComponent<Engine::Animator>()) animator->SetTrigger(_triggerFadeOut);
+}
+
+void CanvasScene::FadeIn() {
+    if (!TypeSwitchingExt::IsCurrent(TypeSwitching::Sky)) return;
+    if (auto* animator = GetComponent<Engine::Animator>()) animator->SetTrigger(_triggerFadeIn);
+}

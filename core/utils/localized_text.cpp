@@ -1,0 +1,14 @@
+#include "core/utils/localized_text.hpp"
+
+#include "core/utils/string_ext.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/data/fields.hpp"
+#include "engine/ui/text.hpp"
+
+NR_COMPONENT(LocalizedText);
+
+void LocalizedText::Fields(Engine::FieldList& f) { f("_term", _term); }
+
+void LocalizedText::OnCreate() {
+    if (auto* text = GetComponent<Engine::Text>()) text->SetText(Core::StringExt::Locale(_term));
+}
