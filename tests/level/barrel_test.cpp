@@ -52,7 +52,7 @@ TEST_F(Barrels, OnlyAPartOfTheCarSetsABarrelOff) {
 
 TEST_F(Barrels, TouchedByTwoCarPartsInOneStepItExplodesOnceAndStaysGone) {
     Heard explosions(BarrelEvents::EventExplosion);
-    Engine::Object* car = Spawn("cars/red_mini.json", {-1, 0.9f});
+    Engine::Object* car = Spawn("cars/red_mini.json", {-1, 0.66f});
     ASSERT_NE(car, nullptr);
     // Across the front wheel and the body: both touch it in the first step of the run.
     Engine::Object* barrel = Spawn("blocks/barrel_0.json", {-1.1f, 0.6f}, items);

@@ -31,8 +31,10 @@ protected:
     }
     void Build() {
         Ground();
-        car = Spawn("cars/red_mini.json", {0, 0.9f});
+        car = Spawn("cars/red_mini.json", {0, 0.66f});
         ASSERT_NE(car, nullptr);
+        for (const char* wheel : {"WheelBack", "WheelFront"})
+            wheelsAtStart.push_back(car->Find(wheel)->LocalPosition());
         buttons = Spawn("ui/drive_buttons.json", {}, Canvas());
         Switch(State::Game);
         Frames(30);  // settled on its wheels
@@ -44,6 +46,7 @@ protected:
 
     Engine::Object* car = nullptr;
     Engine::Object* buttons = nullptr;
+    std::vector<Vec2> wheelsAtStart;  // local positions as the template made them
 };
 
 TEST_F(DrivingCar, OneHeldButtonDrivesThatWayAndTurnsTheCarBothHeldBrake) {
@@ -125,11 +128,11 @@ TEST_F(DrivingCar, ModeSwitchesResetTheFacingAndTheWheelsAndTheMotorSound) {
 
     Switch(State::Edit);
     EXPECT_FLOAT_EQ(car->LocalScale().x, 1);
-    EXPECT_EQ(car->Find("WheelBack")->LocalPosition(), (Vec2{-0.65f, -0.5f}));
-    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), (Vec2{0.65f, -0.5f}));
+    EXPECT_EQ(car->Find("WheelBack")->LocalPosition(), wheelsAtStart[0]);
+    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), wheelsAtStart[1]);
     EXPECT_TRUE(Playing("sounds/motor.wav").empty());
     Frames(30);
-    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), (Vec2{0.65f, -0.5f})) << "held there";
+    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), wheelsAtStart[1]) << "held there";
 
     Switch(State::Game);
     EXPECT_EQ(Playing("sounds/motor.wav").size(), 1u);

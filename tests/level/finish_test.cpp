@@ -55,7 +55,7 @@ TEST_F(FinishOnTheRoad, TheCarDrivingThroughArrivesOnceAndTheDecorationsFollowTh
     Engine::Object* arch = finish->Find("Arch");
     EXPECT_TRUE(flag->ActiveSelf()) << "the template's look until the first switch";
     EXPECT_FALSE(arch->ActiveSelf());
-    Spawn("cars/red_mini.json", {0, 0.9f});
+    Spawn("cars/red_mini.json", {0, 0.66f});
     Spawn("ui/drive_buttons.json", {}, Canvas());
 
     Switch(State::Game);
