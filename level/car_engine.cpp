@@ -107,7 +107,8 @@ void CarEngine::OnSwitchModeLevel(Level::State mode) {
     StopRoutine(_drive);
     if (mode == Level::State::Game) {
         _drive = StartRoutine(Drive());
-        AudioController::PlayAmbient(_soundMotor, VolumeMotor);
+        // A car without a motor sound drives in silence (a loop without a clip would linger).
+        if (_soundMotor) AudioController::PlayAmbient(_soundMotor, VolumeMotor);
         return;
     }
     for (std::size_t i = 0; i < _wheels.size(); ++i) {

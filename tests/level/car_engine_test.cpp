@@ -1,12 +1,13 @@
 // The car engine with its drive buttons: direction and facing, the lag of the drive behind the
 // finger, braking, the mode switches, the finish and the push of an explosion.
+#include "level/car_engine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "level/barrel_events.hpp"
 #include "level/button_move.hpp"
-#include "level/car_engine.hpp"
 #include "level/finish.hpp"
 #include "level_scene.hpp"
 
@@ -30,8 +31,10 @@ protected:
     }
     void Build() {
         Ground();
-        car = Spawn("cars/red_mini.json", {0, 0.9f});
+        car = Spawn("cars/red_mini.json", {0, 0.66f});
         ASSERT_NE(car, nullptr);
+        for (const char* wheel : {"WheelBack", "WheelFront"})
+            wheelsAtStart.push_back(car->Find(wheel)->LocalPosition());
         buttons = Spawn("ui/drive_buttons.json", {}, Canvas());
         Switch(State::Game);
         Frames(30);  // settled on its wheels
@@ -43,6 +46,7 @@ protected:
 
     Engine::Object* car = nullptr;
     Engine::Object* buttons = nullptr;
+    std::vector<Vec2> wheelsAtStart;  // local positions as the template made them
 };
 
 TEST_F(DrivingCar, OneHeldButtonDrivesThatWayAndTurnsTheCarBothHeldBrake) {
@@ -55,10 +59,9 @@ TEST_F(DrivingCar, OneHeldButtonDrivesThatWayAndTurnsTheCarBothHeldBrake) {
         float facing;  // the car root's horizontal scale
         float moves;   // sign of the car's travel, 0: stays
     };
-    for (const Case& c :
-         {Case{"left", Held::Left, kRedMiniSpeed, true, -1, -1},
-          Case{"right", Held::Right, -kRedMiniSpeed, true, 1, 1},
-          Case{"both", Held::Both, -kRedMiniSpeed, false, 1, 0}}) {
+    for (const Case& c : {Case{"left", Held::Left, kRedMiniSpeed, true, -1, -1},
+                          Case{"right", Held::Right, -kRedMiniSpeed, true, 1, 1},
+                          Case{"both", Held::Both, -kRedMiniSpeed, false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         NewWorld();
         Build();
@@ -125,11 +128,11 @@ TEST_F(DrivingCar, ModeSwitchesResetTheFacingAndTheWheelsAndTheMotorSound) {
 
     Switch(State::Edit);
     EXPECT_FLOAT_EQ(car->LocalScale().x, 1);
-    EXPECT_EQ(car->Find("WheelBack")->LocalPosition(), (Vec2{-0.65f, -0.5f}));
-    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), (Vec2{0.65f, -0.5f}));
+    EXPECT_EQ(car->Find("WheelBack")->LocalPosition(), wheelsAtStart[0]);
+    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), wheelsAtStart[1]);
     EXPECT_TRUE(Playing("sounds/motor.wav").empty());
     Frames(30);
-    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), (Vec2{0.65f, -0.5f})) << "held there";
+    EXPECT_EQ(car->Find("WheelFront")->LocalPosition(), wheelsAtStart[1]) << "held there";
 
     Switch(State::Game);
     EXPECT_EQ(Playing("sounds/motor.wav").size(), 1u);

@@ -109,13 +109,13 @@ TEST_F(LevelModes, AControlHiddenInOneModeComesBackInTheOther) {
         SCOPED_TRACE(testing::Message() << "edit " << c.showOnEdit << ", game " << c.showOnGame);
         NewWorld();
         Engine::Object* canvas = Canvas();
-        Engine::Object* control = SpawnJson(
-            "control",
-            std::string(R"({"name": "Control", "components": [{"type": "RectTransform"},
+        Engine::Object* control =
+            SpawnJson("control",
+                      std::string(R"({"name": "Control", "components": [{"type": "RectTransform"},
                 {"type": "LevelUI", "fields": {"_showOnEdit": )") +
-                (c.showOnEdit ? "true" : "false") + R"(, "_showOnGame": )" +
-                (c.showOnGame ? "true" : "false") + "}}]}",
-            {}, canvas);
+                          (c.showOnEdit ? "true" : "false") + R"(, "_showOnGame": )" +
+                          (c.showOnGame ? "true" : "false") + "}}]}",
+                      {}, canvas);
         EXPECT_EQ(control->ActiveSelf(), c.showOnEdit) << "as made";
         for (State mode : {State::Game, State::Edit, State::Game, State::Edit}) {
             Switch(mode);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "audio/audio_controller.hpp"
@@ -106,8 +107,8 @@ protected:
     Engine::Object* SpawnJson(const std::string& name, const std::string& json,
                               Engine::Vec2 at = {}, Engine::Object* parent = nullptr) {
         std::string error;
-        auto t = Engine::Template::FromJson("test/" + name + ".json",
-                                            Engine::Json::parse(json), &error);
+        auto t =
+            Engine::Template::FromJson("test/" + name + ".json", Engine::Json::parse(json), &error);
         EXPECT_TRUE(t) << error;
         return t ? t->Instantiate(*world, parent, at) : nullptr;
     }
@@ -151,8 +152,7 @@ protected:
         std::vector<Engine::AudioChannel*> out;
         if (Engine::Object* o = AudioController::Object())
             for (auto* c : o->GetComponents<Engine::AudioChannel>())
-                if (c->IsPlaying() && c->Clip() && c->Clip()->Path() == clipPath)
-                    out.push_back(c);
+                if (c->IsPlaying() && c->Clip() && c->Clip()->Path() == clipPath) out.push_back(c);
         return out;
     }
 
@@ -163,6 +163,29 @@ protected:
 
 private:
     Engine::Vec2 _gravity;
+};
+
+// Writes down every delivery of an event while it lives.
+template <class... Args>
+class Heard {
+public:
+    explicit Heard(Core::TypeEvent<Args...>& event)
+        : _event(event),
+          _handler(Core::BindLambda(this, [this](Core::HandlerParameter<Args>... arguments) {
+              Values.emplace_back(arguments...);
+          })) {
+        _event.Subscribe(_handler);
+    }
+    ~Heard() { _event.Unsubscribe(_handler); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+    std::size_t Count() const { return Values.size(); }
+    std::vector<std::tuple<Args...>> Values;
+
+private:
+    Core::TypeEvent<Args...>& _event;
+    Core::Handler<Args...> _handler;
 };
 
 // A scene without gravity: pieces stay where tests put them.

@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / kRate;
             double putter = 0.65 + 0.35 * std::cos(2 * kPi * 16 * t);
-            double tone = Sine(60, t) + 0.5 * Sine(120, t) + 0.3 * Sine(180, t) +
-                          0.15 * Sine(300, t);
+            double tone =
+                Sine(60, t) + 0.5 * Sine(120, t) + 0.3 * Sine(180, t) + 0.15 * Sine(300, t);
             hum[i] = 0.35 * putter * tone;
         }
         ok &= WriteWav(dir + "/motor.wav", hum);
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     // A press of a drive button: the motor's hum revving up from 60 to 150 Hz.
     ok &= WriteWav(dir + "/gas.wav", Render(0.35, [](double t) {
                        // The phase of a pitch that rises along a smooth curve, in cycles.
-                       double cycles = 60 * t + 90 * (t - 0.35 / kPi * std::sin(kPi * t / 0.35)) / 2;
+                       double cycles =
+                           60 * t + 90 * (t - 0.35 / kPi * std::sin(kPi * t / 0.35)) / 2;
                        double p = 2 * kPi * cycles;
                        double tone = std::sin(p) + 0.5 * std::sin(2 * p) + 0.3 * std::sin(3 * p);
                        return 0.4 * std::sin(kPi * t / 0.35) * tone;
