@@ -68,7 +68,7 @@ TEST_F(Barrels, TouchedByTwoCarPartsInOneStepItExplodesOnceAndStaysGone) {
     auto [source, force, radius] = explosions.Values[0];
     // Where it stood (in world space, not local to its parent), pushed a little by the overlap.
     EXPECT_NEAR(source.x, -0.1f, 0.3f);
-    EXPECT_FLOAT_EQ(force, 150);
+    EXPECT_FLOAT_EQ(force, 60);  // the small barrel's "_force"
     EXPECT_FLOAT_EQ(radius, 2.5f);
 
     ASSERT_EQ(items->Children().size(), 1u) << "the effect is left beside it";

@@ -36,7 +36,10 @@ def plain(ident, x, y, kind="star", components=()):
 
 levels = {
     # A flat road with a gap: a board bridges it.
-    1: level(1, [ground("GroundLeft", -9.5, -0.7), ground("GroundRight", 0.7, 9.5)],
+    # The gap's edges are notched a board's thickness deep, so a board laid over it lies flush
+    # with the road and the wheels roll onto it instead of shoving it away.
+    1: level(1, [ground("GroundLeft", -9.5, -1.15), ground("LedgeLeft", -1.15, -0.55, top=GROUND_TOP - 0.25),
+                 ground("LedgeRight", 0.55, 1.15, top=GROUND_TOP - 0.25), ground("GroundRight", 1.15, 9.5)],
              [plain("s0", -4, -1.6), plain("s1", 4, -1.6)]),
     # A step up: a slope climbs it.
     2: level(2, [ground("GroundLow", -9.5, 0.0), ground("Step", 0.0, 9.5, top=GROUND_TOP + 0.5)],
