@@ -1,10 +1,12 @@
 #include "game/game.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
 #include "core/storage/storage.hpp"
+#include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/core/utc_clock.hpp"
 #include "engine/core/world.hpp"
@@ -42,6 +44,21 @@ std::string BackupKey() {
     return key;
 }
 
+NR_LAUNCH_OPTION("level", "N", "the level the Level scene opens (1 is the first)");
+
+// "--level N": the map's numbering, from 1.
+std::int32_t LevelFromOptions() {
+    auto text = Engine::LaunchOptions::Get("level");
+    if (!text) return 0;
+    char* end = nullptr;
+    long n = std::strtol(text->c_str(), &end, 10);
+    if (text->empty() || *end != '\0' || n < 1 || n > 100000) {
+        Engine::Log::Error("--level needs a level number from 1; starting at level 1");
+        return 0;
+    }
+    return static_cast<std::int32_t>(n - 1);
+}
+
 NR_STARTUP(BeforeFirstScene, "Game.Init", [] {
     std::string error;
     if (!Game::Init(&error)) Engine::Startup::Fail(error);
@@ -53,7 +70,7 @@ bool Game::Init(std::string* error) {
     GameState& s = State();
     if (!Engine::LoadConfig("Game", s.config, error)) return false;
     if (!Engine::LoadConfig("BlocksRes", s.blocksRes, error)) return false;
-    s.level = 0;
+    s.level = LevelFromOptions();
 
     std::optional<std::string> stored = Engine::Prefs::TryGetString(StorageKey);
     if (RecordStorage::TryGet(StorageKey, s.data)) {
@@ -143,7 +160,7 @@ std::int32_t Game::Level() {
 void Game::SetLevel(std::int32_t level) {
     State().level = level;
 }
-const std::vector<Engine::TemplateRef>& Game::LevelsConfig() {
+const std::vector<Engine::DeferredTemplateRef>& Game::LevelsConfig() {
     return State().config.Levels();
 }
 std::vector<::LevelData>& Game::LevelsData() {

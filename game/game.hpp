@@ -42,7 +42,7 @@ public:
     // The level chosen on the map or being played: 0 at every launch, never saved.
     static std::int32_t Level();
     static void SetLevel(std::int32_t level);
-    static const std::vector<Engine::TemplateRef>& LevelsConfig();
+    static const std::vector<Engine::DeferredTemplateRef>& LevelsConfig();
     static std::vector<::LevelData>& LevelsData();
     // The record's entry for Level(), or null when Level() is outside the levels.
     static ::LevelData* LevelData();

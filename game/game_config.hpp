@@ -54,8 +54,9 @@ private:
 class GameConfig {
 public:
     std::int32_t FactorNutsForStar() const { return _factorNutsForStar; }
-    // Level layout templates, in map order.
-    const std::vector<Engine::TemplateRef>& Levels() const { return _levels; }
+    // Level layout templates, in map order. They are checked when a level is opened, so that a
+    // broken level sends the player back to the map instead of stopping the game.
+    const std::vector<Engine::DeferredTemplateRef>& Levels() const { return _levels; }
     const std::vector<CarConfig>& Cars() const { return _cars; }
     const std::vector<BlockConfig>& Blocks() const { return _blocks; }
 
@@ -67,7 +68,7 @@ public:
 
 private:
     std::int32_t _factorNutsForStar = 0;
-    std::vector<Engine::TemplateRef> _levels;
+    std::vector<Engine::DeferredTemplateRef> _levels;
     std::vector<CarConfig> _cars;
     std::vector<BlockConfig> _blocks;
 };

@@ -136,6 +136,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
+    Log::SetFilter(_savedFilter);
     _world.reset();
     if (_startupRan) Startup::Run(StartupPhase::Shutdown);
     Prefs::Close();
@@ -178,6 +179,7 @@ void Runner::DumpPrefs() {
 }
 
 bool Runner::Start() {
+    _savedFilter = Log::Filter();  // start-up quietens the log; a run in a test process gives it back
     if (!_options.contentDir.empty()) {
         _savedContentRoot = Content::Root();
         Content::SetRoot(_options.contentDir);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.hpp"
+
 namespace Engine {
 
 class World;
@@ -82,6 +84,7 @@ private:
     bool _dumpedOnly = false;
     bool _startupRan = false;  // the destructor then runs the shutdown initialisers
     std::filesystem::path _savedContentRoot;
+    Log::Level _savedFilter = Log::Level::Info;
     std::chrono::steady_clock::time_point _lastFrame;
 };
 

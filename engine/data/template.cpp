@@ -348,4 +348,19 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& v, const Json& j, FieldReader& r
     return true;
 }
 
+
+Json FieldCodec<DeferredTemplateRef>::Write(const DeferredTemplateRef& v) {
+    return FieldCodec<TemplateRef>::Write(v);
+}
+
+bool FieldCodec<DeferredTemplateRef>::Read(DeferredTemplateRef& v, const Json& j, FieldReader& r) {
+    if (j.is_null()) {
+        v = DeferredTemplateRef();
+        return true;
+    }
+    if (!j.is_string()) return r.Fail("expected the path of a template");
+    v = DeferredTemplateRef(j.get<std::string>());
+    return true;
+}
+
 }  // namespace Engine

@@ -61,6 +61,20 @@ private:
     mutable std::shared_ptr<const Template> _loaded;
 };
 
+// A template field checked only when it is first used: a fault is logged then and reads as no
+// template, where a TemplateRef refuses the whole file that names it. For content that may be
+// broken on its own without stopping the game (a level opened from the map).
+class DeferredTemplateRef : public TemplateRef {
+public:
+    using TemplateRef::TemplateRef;
+};
+
+template <>
+struct FieldCodec<DeferredTemplateRef> {
+    static Json Write(const DeferredTemplateRef& v);
+    static bool Read(DeferredTemplateRef& v, const Json& j, FieldReader& r);
+};
+
 template <>
 struct FieldCodec<TemplateRef> {
     static Json Write(const TemplateRef& v);

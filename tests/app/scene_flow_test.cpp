@@ -58,13 +58,13 @@ protected:
     std::unique_ptr<Engine::Runner> runner;
 };
 
-constexpr float kNextX = 1740, kBackX = 180, kButtonY = 900;
+constexpr float kNextX = 1740, kBackX = 180, kButtonY = 900, kHomeX = 120, kHomeY = 120;
 
 TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
     Frames(5);
     ASSERT_EQ(Scene(), "Main");
     struct Step {
-        float x;
+        float x, y;
         const char* scene;
         const char* flag;  // the curtain's style for this change
         const char* fadeOutSound;
@@ -73,13 +73,16 @@ TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
     const char* sky = "sounds/whoosh.wav";
     const char* dark = "sounds/lock.wav";
     const char* chime = "sounds/chime.wav";
+    // Level's way out is its home button at the top left, which asks for the map by name.
     const Step road[] = {
-        {kNextX, "Cars", "Show", sky, true},  {kNextX, "Map", "Show2", dark, false},
-        {kNextX, "Level", "Show", sky, true}, {kBackX, "Map", "Show2", dark, false},  // previous
-        {kBackX, "Level", "Show", sky, true},  // previous again: back to where the first was made
+        {kNextX, kButtonY, "Cars", "Show", sky, true},
+        {kNextX, kButtonY, "Map", "Show2", dark, false},
+        {kNextX, kButtonY, "Level", "Show", sky, true},
+        {kHomeX, kHomeY, "Map", "Show2", dark, false},
+        {kBackX, kButtonY, "Level", "Show", sky, true},  // previous: where the map was asked from
     };
     for (const Step& step : road) {
-        Tap(step.x, kButtonY);
+        Tap(step.x, step.y);
         Frames(3);  // the request, then the fade-out, each one delivery later
         ASSERT_NE(Curtain(), nullptr);
         EXPECT_EQ(Curtain()->Flag(), step.flag) << step.scene;

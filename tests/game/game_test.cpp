@@ -192,7 +192,7 @@ TEST_F(GameTest, ABrokenConfigurationStopsTheStartAndLeavesTheRecordAlone) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"_factorNutsForStar": "five"})",
          "config/Game.json: /_factorNutsForStar: expected a whole number"},
-        {R"({"_levels": ["levels/none.json"]})", "levels/none.json: cannot be read"},
+        {R"({"_levels": "levels/a.json"})", "/_levels: expected a list"},
         {R"({"_cars": [{"_type": 0, "_cots": 1}]})", "/_cars/0/_cots: unknown field"},
         {R"({"_factorNutsForStar": )", "config/Game.json: not valid JSON"},
     };

@@ -135,6 +135,58 @@ int main(int argc, char** argv) {
                        return 0.4 * std::exp(-t * 6) * square;
                    }));
 
+    // The car's motor, looped while driving: a low hum with a putter. Every partial and the
+    // putter fit a whole number of cycles into the clip and there are no fades, so the loop has
+    // no seam.
+    {
+        const double seconds = 0.5;
+        const int count = static_cast<int>(std::lround(seconds * kRate));
+        std::vector<double> hum(count);
+        for (int i = 0; i < count; ++i) {
+            double t = static_cast<double>(i) / kRate;
+            double putter = 0.65 + 0.35 * std::cos(2 * kPi * 16 * t);
+            double tone =
+                Sine(60, t) + 0.5 * Sine(120, t) + 0.3 * Sine(180, t) + 0.15 * Sine(300, t);
+            hum[i] = 0.35 * putter * tone;
+        }
+        ok &= WriteWav(dir + "/motor.wav", hum);
+    }
+    // A barrel going off: a thump under a burst of noise that darkens as it dies away.
+    {
+        Noise noise;
+        double low = 0;
+        ok &= WriteWav(dir + "/boom.wav", Render(0.7, [&](double t) {
+                           double k = 0.02 + 0.25 * std::exp(-t * 8);
+                           low += k * (noise.Next() - low);
+                           double thump = std::exp(-t * 9) * Sine(55 - 25 * t, t);
+                           return std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
+                       }));
+    }
+
+    // A press of a drive button: the motor's hum revving up from 60 to 150 Hz.
+    ok &= WriteWav(dir + "/gas.wav", Render(0.35, [](double t) {
+                       // The phase of a pitch that rises along a smooth curve, in cycles.
+                       double cycles =
+                           60 * t + 90 * (t - 0.35 / kPi * std::sin(kPi * t / 0.35)) / 2;
+                       double p = 2 * kPi * cycles;
+                       double tone = std::sin(p) + 0.5 * std::sin(2 * p) + 0.3 * std::sin(3 * p);
+                       return 0.4 * std::sin(kPi * t / 0.35) * tone;
+                   }));
+    // A frozen star thawing: a glassy crack, then three falling sparkles.
+    {
+        Noise noise;
+        ok &= WriteWav(dir + "/thaw.wav", Render(0.5, [&](double t) {
+                           double crack = std::exp(-t * 90) * noise.Next();
+                           double sparkle = 0;
+                           const double notes[3] = {2637.0, 2349.3, 1975.5};  // E7, D7, B6
+                           for (int i = 0; i < 3; ++i) {
+                               double u = t - 0.05 - 0.1 * i;
+                               if (u >= 0) sparkle += std::exp(-u * 18) * Sine(notes[i], u);
+                           }
+                           return 0.5 * crack + 0.35 * sparkle;
+                       }));
+    }
+
     if (!ok) std::fprintf(stderr, "could not write every sound into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }

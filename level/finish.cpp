@@ -1,0 +1,31 @@
+#include "level/finish.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/data/fields.hpp"
+#include "level/car_engine.hpp"
+
+NR_COMPONENT(Finish);
+
+void Finish::Fields(Engine::FieldList& f) {
+    f("showInGame", showInGame)("showInBuild", showInBuild);
+}
+
+void Finish::OnCreate() {
+    Level::EventSwitchMode.Subscribe(Core::Bind<&Finish::OnSwitchMode>(this));
+}
+
+void Finish::OnDestroy() {
+    Level::EventSwitchMode.Unsubscribe(Core::Bind<&Finish::OnSwitchMode>(this));
+}
+
+void Finish::OnSwitchMode(Level::State state) {
+    for (const auto& object : showInGame)
+        if (object) object->SetActive(state == Level::State::Game);
+    for (const auto& object : showInBuild)
+        if (object) object->SetActive(state == Level::State::Edit);
+}
+
+void Finish::OnTriggerEnter(const Engine::Contact& contact) {
+    Engine::Object* other = contact.Other.Get();
+    if (other && other->GetComponent<CarEngine>()) EventCome.Register();
+}

@@ -1,0 +1,138 @@
+#include "level/level.hpp"
+
+#include <string>
+
+#include "audio/audio_controller.hpp"
+#include "core/scenes/switcher_scene.hpp"
+#include "core/scenes/type_scene.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "game/game.hpp"
+#include "level/finish.hpp"
+#include "level/level_block.hpp"
+#include "level/level_config.hpp"
+#include "level/window_win.hpp"
+
+NR_COMPONENT(Level);
+
+void Level::Fields(Engine::FieldList& f) {
+    f("_prefabCanvasWin", _prefabCanvasWin)("_prefabWindowRate", _prefabWindowRate)(
+        "_prefabsCar", _prefabsCar)("_musicEditMode", _musicEditMode)("_musicGameMode",
+                                                                      _musicGameMode);
+}
+
+// The car a template holds, read from its file: the "_type" of its root's car engine.
+static std::optional<std::int32_t> CarTypeOf(const Engine::Template& t) {
+    const Engine::Json& root = t.Root();
+    auto components = root.find("components");
+    if (components == root.end() || !components->is_array()) return std::nullopt;
+    for (const auto& c : *components) {
+        if (c.value("type", "") != "Engine") continue;
+        auto fields = c.find("fields");
+        if (fields == c.end() || !fields->contains("_type") ||
+            !(*fields)["_type"].is_number_integer())
+            return 0;  // the engine's own default, RedMini
+        return (*fields)["_type"].get<std::int32_t>();
+    }
+    return std::nullopt;
+}
+
+const Engine::Template* Level::CarTemplate() const {
+    for (const auto& ref : _prefabsCar) {
+        auto t = ref.Get();
+        if (t && CarTypeOf(*t) == static_cast<std::int32_t>(Game::Car())) return t.get();
+    }
+    return nullptr;
+}
+
+void Level::GiveUp(const std::string& why) {
+    Engine::Log::Error("level " + std::to_string(Game::Level() + 1) + " cannot be played: " + why);
+    SwitcherScene::EventSwitch.Register(std::string(SceneName(TypeScene::Map)));
+}
+
+void Level::OnCreate() {
+    const auto& layouts = Game::LevelsConfig();
+    const std::int32_t index = Game::Level();
+    LevelData* record = Game::LevelData();
+    if (index < 0 || index >= static_cast<std::int32_t>(layouts.size()) || !record)
+        return GiveUp("no such level");
+    auto layout = layouts[index].Get();
+    Engine::Object* parent = Owner().Children().empty() ? &Owner() : Owner().Children().front();
+    Engine::Object* copy = layout ? layout->Instantiate(GetWorld(), parent) : nullptr;
+    LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
+    if (!config) {
+        if (copy) GetWorld().Destroy(copy);
+        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+    }
+    if (std::string fault = config->Fault(); !fault.empty()) {
+        GetWorld().Destroy(copy);
+        return GiveUp(layouts[index].Path() + ": " + fault);
+    }
+    _level = config;
+    record->CountStars = config->CountStars();
+    Game::Save();
+
+    const Engine::Template* car = CarTemplate();
+    if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
+        Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +
+                             "; the first one drives");
+        car = _prefabsCar.front().Get().get();
+    }
+    if (!car) return GiveUp("there is no car template");
+    config->Init(*car);
+
+    Finish::EventCome.Subscribe(Core::Bind<&Level::OnFinish>(this));
+    WindowWin::EventActive.Subscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
+    LevelBlock::EventAddBonus.Subscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
+    EventSwitchMode.Subscribe(Core::Bind<&Level::OnSwitchMode>(this));
+    _subscribed = true;
+}
+
+void Level::OnStart() {
+    if (_subscribed) AudioController::PlayMusic(_musicEditMode);
+}
+
+void Level::OnDestroy() {
+    if (!_subscribed) return;
+    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
+    WindowWin::EventActive.Unsubscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
+    LevelBlock::EventAddBonus.Unsubscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
+    EventSwitchMode.Unsubscribe(Core::Bind<&Level::OnSwitchMode>(this));
+}
+
+void Level::OnSwitchMode(State mode) {
+    _nutsFromBlocks = 0;
+    AudioController::PlayMusic(mode == State::Edit ? _musicEditMode : _musicGameMode);
+}
+
+void Level::OnAddBonusBlock(int value) {
+    _nutsFromBlocks += value;
+}
+
+void Level::OnFinish() {
+    // The first arrival only.
+    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
+    LevelConfig* config = _level.Get();
+    LevelData* record = Game::LevelData();
+    if (!config || !record) return;
+    const auto now = static_cast<std::int64_t>(config->CollectedStars().size());
+    const auto before = static_cast<std::int64_t>(record->CollectedStars.size());
+    const bool firstTime = !record->Completed;
+    record->CollectedStars = config->CollectedStars();
+    std::int64_t nuts = _nutsFromBlocks + (now - before) * Game::FactorNutsForStar();
+    if (nuts < 0) nuts = 0;
+    Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
+    record->Completed = true;
+    Game::Save();
+    WindowWin::SetFirstCompletion(firstTime);
+    Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
+    if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)
+        win->SetBonus(static_cast<int>(nuts));
+}
+
+void Level::OnActiveWindowWin(bool active) {
+    if (active) return;
+    // The rate prompt comes between the win window and the map once it exists.
+    SwitcherScene::EventSwitch.Register(std::string(SceneName(TypeScene::Map)));
+}

@@ -1,0 +1,24 @@
+// Gives a level object's physics body its type for each mode: blocks and car parts usually stand
+// still while the player builds and become physical for the run. Every switch also stops the
+// body and stands it upright, so a run never leaves a tumbling piece behind.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "level/level.hpp"
+
+class LevelBody : public Engine::Component {
+public:
+    void Fields(Engine::FieldList& f) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnSwitchMode(Level::State state);
+
+    Engine::BodyType _bodyTypeEdit = Engine::BodyType::Static;
+    Engine::BodyType _bodyTypeGame = Engine::BodyType::Static;
+    Engine::Weak<Engine::Rigidbody> _body;  // on this object; found when created
+};

@@ -1,0 +1,123 @@
+#include "level/level_config.hpp"
+
+#include <algorithm>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/draw/camera.hpp"
+#include "engine/input/input.hpp"
+#include "game/game.hpp"
+#include "level/base_star.hpp"
+#include "level/button_block.hpp"
+#include "level/car_engine.hpp"
+#include "level/finish.hpp"
+#include "level/level_body.hpp"
+
+NR_COMPONENT(LevelConfig);
+
+void LevelConfig::Fields(Engine::FieldList& f) {
+    f("_positionCar", _positionCar)("_stars", _stars)("_items", _items);
+}
+
+void LevelConfig::OnCreate() {
+    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
+    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
+    BaseStar::EventCollected.Subscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
+}
+
+void LevelConfig::OnDestroy() {
+    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
+    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
+    BaseStar::EventCollected.Unsubscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
+}
+
+void LevelConfig::Init(const Engine::Template& carTemplate) {
+    Engine::Object* car = carTemplate.Instantiate(GetWorld(), &Owner());
+    if (car) {
+        car->SetAsFirstSibling();  // drawn beneath the other pieces
+        _offsetCar = car->LocalPosition();
+        _car = car->GetComponent<CarEngine>();
+    }
+    OnSwitchMode(Level::State::Edit);
+}
+
+std::string LevelConfig::Fault() const {
+    if (!_positionCar) return "no car marker (_positionCar)";
+    if (!_items) return "no items container (_items)";
+    if (!Owner().GetComponentInChildren<Finish>(true)) return "no finish";
+    std::vector<BaseStar*> inTree = Owner().GetComponentsInChildren<BaseStar>(true);
+    std::vector<BaseStar*> listed;
+    for (const auto& star : _stars) {
+        BaseStar* s = star.Get();
+        if (!s) return "the star list names something that is not a star";
+        if (std::find(listed.begin(), listed.end(), s) != listed.end()) return "the star list names a star twice";
+        listed.push_back(s);
+    }
+    if (listed.size() != inTree.size())
+        return "the star list has " + std::to_string(listed.size()) + " stars but the layout holds " +
+               std::to_string(inTree.size());
+    return "";
+}
+
+void LevelConfig::ReloadCollectedStars() {
+    const LevelData* saved = Game::LevelData();
+    _collectedStars = saved ? saved->CollectedStars : std::vector<std::int32_t>{};
+}
+
+template <class Visit>
+void LevelConfig::ForEachItem(Visit visit) const {
+    Engine::Object* items = _items.Get();
+    if (!items) return;
+    for (LevelBody* body : items->GetComponentsInChildren<LevelBody>()) visit(body->Owner());
+}
+
+void LevelConfig::OnSwitchMode(Level::State state) {
+    if (state == Level::State::Game) {
+        ReloadCollectedStars();
+        _positionItems.clear();
+        ForEachItem([this](Engine::Object& o) { _positionItems[o.Id()] = o.Position(); });
+        return;
+    }
+    if (CarEngine* car = _car.Get(); car && _positionCar) {
+        Engine::Object& o = car->Owner();
+        o.SetPosition(_positionCar->Position());
+        o.SetLocalPosition(o.LocalPosition() + _offsetCar);
+    }
+    ReloadCollectedStars();
+    const LevelData* saved = Game::LevelData();
+    for (std::size_t i = 0; i < _stars.size(); ++i) {
+        BaseStar* star = _stars[i].Get();
+        if (!star) continue;
+        bool ghost =
+            saved && std::find(saved->CollectedStars.begin(), saved->CollectedStars.end(),
+                               static_cast<std::int32_t>(i)) != saved->CollectedStars.end();
+        star->SetGhost(ghost);
+    }
+    ForEachItem([this](Engine::Object& o) {
+        auto it = _positionItems.find(o.Id());
+        if (it != _positionItems.end()) o.SetPosition(it->second);
+    });
+}
+
+void LevelConfig::OnAddItem(Engine::TemplateRef block) {
+    Engine::Object* items = _items.Get();
+    auto t = block.Get();
+    if (!items || !t) return;
+    Engine::Vec2 world;
+    auto* camera = Engine::Camera::Main(GetWorld());
+    auto* input = GetWorld().GetSystem<Engine::InputSystem>();
+    if (camera && input) world = camera->ScreenToWorld(input->State().PointerPosition());
+    Engine::Object* copy = t->Instantiate(GetWorld(), items, items->InverseTransformPoint(world));
+    if (copy) copy->SetRotation(0);
+}
+
+void LevelConfig::OnStarCollected(Engine::Weak<BaseStar> star) {
+    BaseStar* s = star.Get();
+    if (!s || s->Ghost()) return;
+    auto it =
+        std::find_if(_stars.begin(), _stars.end(), [s](const auto& w) { return w.Get() == s; });
+    if (it == _stars.end()) return;
+    auto index = static_cast<std::int32_t>(it - _stars.begin());
+    if (std::find(_collectedStars.begin(), _collectedStars.end(), index) == _collectedStars.end())
+        _collectedStars.push_back(index);
+}

@@ -1,0 +1,61 @@
+// The layout of one level, on the root of its template: it places the chosen car at its start
+// and puts it back there in Edit mode, records where every item stands when Game mode begins and
+// restores it in Edit mode, creates the blocks pulled out of the palette, and keeps the run's
+// tally of collected stars on top of the ones saved by earlier finishes (which become ghosts).
+//
+// The level lives in world space: where a layout on a canvas would use a rectangle's anchored
+// position, this one uses the object's local position.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/data/template.hpp"
+#include "level/level.hpp"
+
+class BaseStar;
+class CarEngine;
+
+class LevelConfig : public Engine::Component {
+public:
+    void Fields(Engine::FieldList& f) override;
+
+    // Copies the car template into the layout, beneath the other pieces, and puts the layout
+    // into its Edit state. Called once by the level right after the layout was copied.
+    void Init(const Engine::Template& carTemplate);
+
+    std::int32_t CountStars() const { return static_cast<std::int32_t>(_stars.size()); }
+    // Stars collected so far: the saved ones first, then this run's in the order of collection.
+    const std::vector<std::int32_t>& CollectedStars() const { return _collectedStars; }
+    CarEngine* Car() const { return _car.Get(); }
+    // What makes this layout unplayable ("" when nothing): no car marker, no items container,
+    // no finish, or a star list that is not exactly the stars of the tree.
+    std::string Fault() const;
+    Engine::Object* Items() const { return _items.Get(); }
+    const std::vector<Engine::Weak<BaseStar>>& Stars() const { return _stars; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnSwitchMode(Level::State state);
+    void OnAddItem(Engine::TemplateRef block);
+    void OnStarCollected(Engine::Weak<BaseStar> star);
+    void ReloadCollectedStars();
+    template <class Visit>
+    void ForEachItem(Visit visit) const;
+
+    // Template fields.
+    Engine::Weak<Engine::Object> _positionCar;   // the marker where the car starts
+    std::vector<Engine::Weak<BaseStar>> _stars;  // a star's index here is its saved identity
+    Engine::Weak<Engine::Object> _items;         // the container of everything a run may move
+
+    Engine::Weak<CarEngine> _car;
+    std::unordered_map<std::uint64_t, Engine::Vec2> _positionItems;  // object id -> world position
+    std::vector<std::int32_t> _collectedStars;
+    Engine::Vec2 _offsetCar;  // the car template's own local position
+};

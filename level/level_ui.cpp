@@ -1,0 +1,23 @@
+#include "level/level_ui.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/data/fields.hpp"
+
+NR_COMPONENT(LevelUI);
+
+void LevelUI::Fields(Engine::FieldList& f) {
+    f("_showOnEdit", _showOnEdit)("_showOnGame", _showOnGame);
+}
+
+void LevelUI::OnCreate() {
+    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelUI::OnSwitchMode>(this));
+    Owner().SetActive(_showOnEdit);
+}
+
+void LevelUI::OnDestroy() {
+    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelUI::OnSwitchMode>(this));
+}
+
+void LevelUI::OnSwitchMode(Level::State state) {
+    Owner().SetActive(state == Level::State::Edit ? _showOnEdit : _showOnGame);
+}

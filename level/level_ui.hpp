@@ -1,0 +1,22 @@
+// Shows a control, or a group of controls, only in the modes it belongs to (the palette while
+// building, the drive buttons while driving). It keeps listening while hidden, so a control
+// hidden in one mode comes back in the other.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "level/level.hpp"
+
+class LevelUI : public Engine::Component {
+public:
+    void Fields(Engine::FieldList& f) override;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OnSwitchMode(Level::State state);
+
+    bool _showOnEdit = false;
+    bool _showOnGame = false;
+};

@@ -1,0 +1,77 @@
+// A level file that cannot be played is refused with its name and the fault, and the game goes
+// back to the map instead of falling over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/launch_options.hpp"
+#include "engine/app/runner.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/fields.hpp"
+#include "engine/log/log.hpp"
+#include "engine/scene/scene_system.hpp"
+#include "support/temp_folder.hpp"
+
+namespace {
+
+class BrokenLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(NR_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override { Engine::LaunchOptions::ClearValues(); }
+    // Replaces level 1 of the configuration with `text`.
+    void BreakFirstLevel(const std::string& text) {
+        std::ofstream(content / "levels/broken.json") << text;
+        auto config = Engine::Json::parse(std::ifstream(content / "config/Game.json"));
+        config["_levels"][0] = "levels/broken.json";
+        std::ofstream(content / "config/Game.json") << config.dump(1);
+    }
+    Tests::TempFolder folder;
+    std::filesystem::path content = folder / "content";
+};
+
+TEST_F(BrokenLevelTest, IsRefusedNamingTheFileAndTheGameReturnsToTheMap) {
+    const char* marker = R"({"name": "Start", "id": "start"})";
+    const char* items = R"({"name": "Items", "id": "items"})";
+    const char* finish = R"({"template": "level/finish.json"})";
+    auto layout = [&](const std::string& fields, const std::string& children) {
+        return std::string(R"({"components": [{"type": "LevelConfig", "fields": )") + fields +
+               R"(}], "children": [)" + children + "]}";
+    };
+    const std::string good =
+        R"({"_positionCar": {"ref": "start"}, "_items": {"ref": "items"}, "_stars": [{"ref": "s"}]})";
+    const std::string star = R"({"template": "stars/star.json", "id": "s"})";
+    const std::pair<std::string, const char*> cases[] = {
+        {layout(good, std::string(marker) + "," + items + "," + finish + "," + star +
+                          R"(, {"name": "Rock", "components": [{"type": "Boulder"}]})"),
+         "unknown component 'Boulder'"},
+        {layout(good, std::string(marker) + "," + items + "," + finish + "," + star +
+                          R"(, {"template": "stars/star.json"})"),
+         "the star list has 1 stars but the layout holds 2"},
+        {layout(good, std::string(marker) + "," + items + "," + star), "no finish"},
+        {layout(R"({"_items": {"ref": "items"}, "_stars": [{"ref": "s"}]})",
+                std::string(items) + "," + finish + "," + star),
+         "no car marker"},
+    };
+    for (const auto& [text, fault] : cases) {
+        SCOPED_TRACE(fault);
+        BreakFirstLevel(text);
+        Engine::LaunchOptions::Set("level", "1");
+        Engine::RunOptions options;
+        options.headless = true;
+        options.scene = "Level";
+        options.contentDir = content;
+        options.dataDir = folder / "data";
+        Engine::Log::Capture log;
+        Engine::Runner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.Error();
+        for (int i = 0; i < 200; ++i) runner.Frame();
+        EXPECT_TRUE(log.Contains("levels/broken.json")) << "the file is named";
+        EXPECT_TRUE(log.Contains(fault));
+        EXPECT_EQ(runner.GetWorld().GetSystem<Engine::SceneSystem>()->ActiveScene(), "Map");
+    }
+}
+
+}  // namespace
