@@ -33,8 +33,10 @@ void WindowWin::SetBonus(int value) {
         panel->SetActive(false);
         return;
     }
-    if (auto* text = panel->GetComponentInChildren<Engine::Text>(true))
-        text->SetText("+" + std::to_string(value));
+    // Built in place rather than "+" + ...: g++ 12 at -O3 warns falsely about the prepend.
+    std::string shown(1, '+');
+    shown += std::to_string(value);
+    if (auto* text = panel->GetComponentInChildren<Engine::Text>(true)) text->SetText(shown);
 }
 
 void WindowWin::OnClickOk() {
