@@ -18,7 +18,8 @@ void AnimBonus::Fields(Engine::FieldList& f) {
 
 void AnimBonus::SetValue(int value) {
     if (auto* text = Owner().GetComponentInChildren<Engine::Text>(true))
-        text->SetText("+" + std::to_string(value));
+        // Appended rather than "+" + ...: g++ 12 at -O3 warns falsely about the prepend.
+        text->SetText(std::string("+").append(std::to_string(value)));
 }
 
 void AnimBonus::OnHided() {

@@ -34,7 +34,7 @@ void WindowWin::SetBonus(int value) {
         return;
     }
     if (auto* text = panel->GetComponentInChildren<Engine::Text>(true))
-        text->SetText("+" + std::to_string(value));
+        text->SetText(std::string("+").append(std::to_string(value)));  // see AnimBonus
 }
 
 void WindowWin::OnClickOk() {
