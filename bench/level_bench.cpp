@@ -39,6 +39,7 @@
 #include "engine/store/prefs.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/game.hpp"
+#include "level/car_engine.hpp"
 #include "level/level.hpp"
 #include "level/level_config.hpp"
 #include "pairs.hpp"
@@ -187,6 +188,9 @@ void EngineSecond(benchmark::State& state) {
         state.PauseTiming();
         state.counters["steps"] =
             static_cast<double>(level.world->GetTime().PhysicsStepCount - before);
+        // Where the car got to, to be compared with the baseline's: the same second both sides.
+        if (auto* car = level.world->FindComponent<CarEngine>())
+            state.counters["car_x"] = car->Owner().Position().x;
         level.Destroy();
         state.ResumeTiming();
     }
@@ -437,6 +441,12 @@ void RawSecond(benchmark::State& state) {
             world->Step(1.0f / 50, Engine::Physics::VelocityIterations,
                         Engine::Physics::PositionIterations);
         state.PauseTiming();
+        if (!scene.joints.empty()) {
+            const b2Body* car = world->GetBodyList();  // the list is newest first
+            int index = static_cast<int>(scene.bodies.size()) - 1;
+            for (; car && index != scene.joints.front().body; car = car->GetNext()) --index;
+            if (car) state.counters["car_x"] = car->GetPosition().x;
+        }
         world.reset();
         state.ResumeTiming();
     }

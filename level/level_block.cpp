@@ -57,7 +57,11 @@ void LevelBlock::OnStart() {
 
 void LevelBlock::OnUpdate() {
     Engine::Input* input = InputOf(GetWorld());
-    if (!input || !input->PointerPressed() || _drag.IsRunning()) return;
+    // Only Edit mode drags, so a press in Game mode (the drive buttons) costs no UI raycast
+    // per block.
+    if (!input || !input->PointerPressed() || _drag.IsRunning() || _locked ||
+        _mode == Level::State::Game)
+        return;
     if (PointerOnBlock()) _drag = StartRoutine(Drag());
 }
 
