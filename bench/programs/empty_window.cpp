@@ -1,11 +1,20 @@
 // The smallest SDL2 program that presents one cleared frame in a window: the baseline for the
-// game's start-up and memory benchmarks.
+// game's start-up and memory benchmarks. An optional WIDTHxHEIGHT argument sizes the window
+// (1280x720 by default, the game's own default).
 #include <SDL.h>
 
-int main(int, char**) {
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    int width = 1280, height = 720;
+    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width < 64 ||
+                     height < 64 || width > 8192 || height > 8192)) {
+        std::fprintf(stderr, "usage: bench_empty_window [WIDTHxHEIGHT]\n");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          1280, 720, SDL_WINDOW_RESIZABLE);
+                                          width, height, SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return 1;

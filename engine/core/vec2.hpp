@@ -36,6 +36,8 @@ struct Vec2 {
     constexpr Vec2 Scaled(Vec2 o) const { return {x * o.x, y * o.y}; }
     // Rotated counter-clockwise by `degrees`.
     Vec2 Rotated(float degrees) const {
+        // Most objects of a scene stand unturned, and every world position walks their chain.
+        if (degrees == 0) return *this;
         float r = degrees * 3.14159265358979f / 180.0f;
         float c = std::cos(r), s = std::sin(r);
         return {x * c - y * s, x * s + y * c};

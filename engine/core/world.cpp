@@ -158,6 +158,7 @@ void World::Wake(Component* c) {
     // OnCreate may have switched the object or the component off.
     if (c->_enabled && !c->_enableNotified && !c->_tornDown && c->_owner->_activeInHierarchy) {
         c->_enableNotified = true;
+        _startsPending = true;
         Call(c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
@@ -237,6 +238,9 @@ void World::CompactComponents() {
 }
 
 void World::RunStarts() {
+    // Called at every step and frame; most of them have nothing new to start.
+    if (!_startsPending) return;
+    _startsPending = false;
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (!c || c->_started || !c->_enableNotified || c->_destroyRequested) continue;

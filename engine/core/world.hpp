@@ -100,6 +100,7 @@ private:
     std::unordered_map<const Object*, std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components;  // creation order; null where one was destroyed
+    bool _startsPending = false;          // a component was enabled since RunStarts last looked
     bool _componentsHaveHoles = false;
     std::vector<Component*> _batch;
     int _batchDepth = 0;

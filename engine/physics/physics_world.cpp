@@ -876,9 +876,27 @@ void PhysicsWorld::Deliver(const Event& e) {
 }
 
 void PhysicsWorld::GatherListeners(Object& object) {
-    for (const auto& c : object.Components())
-        if (auto* listener = dynamic_cast<ContactListener*>(c.get()))
-            _listeners.emplace_back(Weak<Component>(c.get()), listener);
+    // Every contact event of every step comes here, and a cross-cast walks the type's whole
+    // hierarchy. Within a complete object of one type the listener part always sits at the same
+    // distance from the component part, so the cast is made once per type and its offset kept.
+    for (const auto& c : object.Components()) {
+        Component* component = c.get();
+        const std::type_info* type = &typeid(*component);
+        auto known = _listenerTypes.find(type);
+        if (known == _listenerTypes.end()) {
+            ListenerType entry;
+            if (auto* listener = dynamic_cast<ContactListener*>(component)) {
+                entry.Listens = true;
+                entry.Offset =
+                    reinterpret_cast<char*>(listener) - reinterpret_cast<char*>(component);
+            }
+            known = _listenerTypes.emplace(type, entry).first;
+        }
+        if (!known->second.Listens) continue;
+        auto* listener = reinterpret_cast<ContactListener*>(reinterpret_cast<char*>(component) +
+                                                            known->second.Offset);
+        _listeners.emplace_back(Weak<Component>(component), listener);
+    }
 }
 
 void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,

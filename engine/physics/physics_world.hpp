@@ -5,8 +5,10 @@
 
 #include <box2d/box2d.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -189,6 +191,11 @@ private:
     std::vector<Pair> _pairs;  // sorted by (lo, hi, trigger)
     std::vector<Event> _exits, _enters, _stays;
     std::vector<std::pair<Weak<Component>, ContactListener*>> _listeners;
+    struct ListenerType {
+        bool Listens = false;
+        std::ptrdiff_t Offset = 0;  // bytes from the Component part to the ContactListener part
+    };
+    std::unordered_map<const std::type_info*, ListenerType> _listenerTypes;
     ColliderGeometry _geometry;  // scratch for MakeFixture
     std::vector<b2Vec2> _vertices;
 };
