@@ -1,6 +1,7 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.hpp"
 
@@ -80,7 +81,27 @@ Object* Object::Find(std::string_view path) const {
 
 void Object::BumpTransform() {
     ++_transformVersion;
+    _worldMatrixValid = false;
     for (Object* child : _children) child->BumpTransform();
+}
+
+const Object::Affine& Object::WorldMatrix() const {
+    if (_worldMatrixValid) return _worldMatrix;
+    float r = _localRotation * 3.14159265358979f / 180.0f;
+    float cs = _localRotation == 0 ? 1.0f : std::cos(r),
+          sn = _localRotation == 0 ? 0.0f : std::sin(r);
+    Affine local{cs * _localScale.x, sn * _localScale.x, -sn * _localScale.y,
+                 cs * _localScale.y, _localPosition.x,   _localPosition.y};
+    if (!_parent) {
+        _worldMatrix = local;
+    } else {
+        const Affine& p = _parent->WorldMatrix();
+        _worldMatrix = {p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+                  p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
+                  p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+    }
+    _worldMatrixValid = true;
+    return _worldMatrix;
 }
 
 void Object::SetLocalPosition(Vec2 p) {
@@ -99,11 +120,18 @@ void Object::SetLocalScale(Vec2 s) {
 }
 
 Vec2 Object::TransformPoint(Vec2 local) const {
-    Vec2 p = local.Scaled(_localScale).Rotated(_localRotation) + _localPosition;
-    return _parent ? _parent->TransformPoint(p) : p;
+    const Affine& m = WorldMatrix();
+    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty};
 }
 
 Vec2 Object::InverseTransformPoint(Vec2 world) const {
+    const Affine& m = WorldMatrix();
+    float det = m.a * m.d - m.b * m.c;
+    if (std::fabs(det) > 1e-12f) {
+        float x = world.x - m.tx, y = world.y - m.ty;
+        return {(m.d * x - m.c * y) / det, (m.a * y - m.b * x) / det};
+    }
+    // A scale of zero somewhere up the chain: undo step by step, reading 0 along a lost axis.
     Vec2 p = _parent ? _parent->InverseTransformPoint(world) : world;
     p = (p - _localPosition).Rotated(-_localRotation);
     return {_localScale.x != 0 ? p.x / _localScale.x : 0,
@@ -111,7 +139,8 @@ Vec2 Object::InverseTransformPoint(Vec2 world) const {
 }
 
 Vec2 Object::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    const Affine& m = WorldMatrix();
+    return {m.tx, m.ty};
 }
 
 void Object::SetPosition(Vec2 p) {

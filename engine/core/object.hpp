@@ -91,6 +91,13 @@ public:
 private:
     friend class World;
     void BumpTransform();
+    // The world transform as an affine map (x' = a x + c y + tx, y' = b x + d y + ty), kept
+    // until this object's or an ancestor's transform changes: physics writes every moving body
+    // back each step, and each read would otherwise walk the whole parent chain.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    };
+    const Affine& WorldMatrix() const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -109,6 +116,8 @@ private:
     float _localRotation = 0;
     Vec2 _localScale{1, 1};
     std::uint64_t _transformVersion = 0;
+    mutable Affine _worldMatrix;
+    mutable bool _worldMatrixValid = false;
 };
 
 template <class T, class... Args>

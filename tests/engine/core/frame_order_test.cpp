@@ -222,6 +222,21 @@ TEST(Hierarchy, TransformsComposeThroughParents) {
     EXPECT_NEAR(child->Position().y, 3, 1e-5);
     EXPECT_NEAR(child->Rotation(), 90, 1e-5);
 
+    // World positions are kept between reads; moving, turning or scaling an ancestor, or
+    // changing parents, must show in the next read.
+    Object* grand = world.CreateObject("g", child);
+    grand->SetLocalPosition({0, 1});
+    // The child stands at (10, 3) turned by 90 degrees: one unit up is one unit left.
+    EXPECT_NEAR(grand->Position().x, 9, 1e-5);
+    child->SetLocalScale({2, 2});
+    EXPECT_NEAR(grand->Position().x, 8, 1e-5);
+    child->SetLocalRotation(-90);
+    EXPECT_NEAR(grand->Position().x, 12, 1e-4);
+    EXPECT_NEAR(grand->Position().y, 3, 1e-4);
+    EXPECT_NEAR(grand->InverseTransformPoint(grand->Position()).x, 0, 1e-4);
+    grand->SetParent(nullptr, true);
+    EXPECT_NEAR(grand->Position().y, grand->LocalPosition().y, 1e-6);
+
     Object* a = world.CreateObject("a", parent);
     Object* b = world.CreateObject("b", parent);
     b->SetAsFirstSibling();
