@@ -94,18 +94,4 @@ bool ReadRefId(const Json& j, FieldReader& r, std::string& id, bool& isNull) {
     return true;
 }
 
-bool FieldCodec<Weak<Object>>::Read(Weak<Object>& v, const Json& j, FieldReader& r) {
-    std::string id;
-    bool isNull = false;
-    if (!ReadRefId(j, r, id, isNull)) return false;
-    if (isNull) {
-        v = nullptr;
-        return true;
-    }
-    return r.DeferObjectRef(id, [&v](Object* o) {
-        v = o;
-        return o != nullptr;
-    });
-}
-
 }  // namespace Engine

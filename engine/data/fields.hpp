@@ -242,18 +242,12 @@ struct FieldCodec<T, std::enable_if_t<Record<T>>> {
     }
 };
 
-// A reference to an object of the same template tree: {"ref": "id"}, or null for none.
-template <>
-struct FieldCodec<Weak<Object>> {
-    static Json Write(const Weak<Object>&) { return nullptr; }
-    static bool Read(Weak<Object>& v, const Json& j, FieldReader& r);
-};
-
 bool ReadRefId(const Json& j, FieldReader& r, std::string& id, bool& isNull);
 
-// A reference to a component of type T on an object of the same tree: {"ref": "id"}.
+// A reference to an object of the same template tree, or to a component of type T on it:
+// {"ref": "id"}, or null for none.
 template <class T>
-struct FieldCodec<Weak<T>, std::enable_if_t<!std::is_same_v<T, Object>>> {
+struct FieldCodec<Weak<T>> {
     static Json Write(const Weak<T>&) { return nullptr; }
     static bool Read(Weak<T>& v, const Json& j, FieldReader& r) {
         std::string id;
@@ -264,7 +258,11 @@ struct FieldCodec<Weak<T>, std::enable_if_t<!std::is_same_v<T, Object>>> {
             return true;
         }
         return r.DeferObjectRef(id, [&v](Object* o) {
-            T* t = o ? o->template GetComponent<T>() : nullptr;
+            T* t = nullptr;
+            if constexpr (std::is_same_v<T, Object>)
+                t = o;
+            else
+                t = o ? o->template GetComponent<T>() : nullptr;
             v = t;
             return t != nullptr;
         });
