@@ -179,7 +179,8 @@ void Runner::DumpPrefs() {
 }
 
 bool Runner::Start() {
-    _savedFilter = Log::Filter();  // start-up quietens the log; a run in a test process gives it back
+    _savedFilter =
+        Log::Filter();  // start-up quietens the log; a run in a test process gives it back
     if (!_options.contentDir.empty()) {
         _savedContentRoot = Content::Root();
         Content::SetRoot(_options.contentDir);
@@ -205,6 +206,7 @@ bool Runner::Start() {
     video.headless = _options.headless;
     video.width = _options.width;
     video.height = _options.height;
+    video.readableFrames = !_options.screenshot.empty();  // else a screen-sized texture spared
     _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
     _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));

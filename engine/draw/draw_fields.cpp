@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/log/log.hpp"
+
 namespace Engine {
 namespace {
 
@@ -91,7 +93,8 @@ bool FieldCodec<SortingLayer>::Read(SortingLayer& v, const Json& j, FieldReader&
 
 Json FieldCodec<std::shared_ptr<const Sprite>>::Write(const std::shared_ptr<const Sprite>& v) {
     if (!v || v->Path().empty()) return nullptr;
-    return v->Path();
+    if (v->RasterScale() == Sprite::kSharp) return v->Path();
+    return Json{{"path", v->Path()}, {"rasterScale", WriteFloat(v->RasterScale())}};
 }
 
 bool FieldCodec<std::shared_ptr<const Sprite>>::Read(std::shared_ptr<const Sprite>& v,
@@ -100,9 +103,35 @@ bool FieldCodec<std::shared_ptr<const Sprite>>::Read(std::shared_ptr<const Sprit
         v = nullptr;
         return true;
     }
-    if (!j.is_string()) return r.Fail("expected the content path of a picture, or null");
-    const auto& path = j.get_ref<const std::string&>();
-    v = path.empty() ? nullptr : Sprite::Load(path);
+    if (j.is_string()) {
+        const auto& path = j.get_ref<const std::string&>();
+        v = path.empty() ? nullptr : Sprite::Load(path);
+        return true;
+    }
+    if (!j.is_object()) return r.Fail("expected the content path of a picture, or null");
+    auto path = j.find("path");
+    if (path == j.end() || !(path->is_string() || path->is_null()))
+        return r.Fail("expected {\"path\": the content path of a picture, \"rasterScale\": ..}");
+    for (const auto& [name, value] : j.items()) {
+        if (name != "path" && name != "rasterScale" && r.GetMode() == FieldReader::Mode::Strict)
+            return r.Fail("unknown member \"" + name + "\" of a picture");
+    }
+    const std::string file = path->is_string() ? path->get<std::string>() : std::string();
+    if (file.empty()) {
+        v = nullptr;
+        return true;
+    }
+    // A bad scale only costs sharpness or memory, so the picture is still drawn, sharp.
+    float scale = Sprite::kSharp;
+    if (auto it = j.find("rasterScale"); it != j.end()) {
+        const bool usable = it->is_number() && it->get<double>() > 0 && it->get<double>() <= 1;
+        if (usable)
+            scale = it->get<float>();
+        else
+            Log::Warning("picture " + file + " at " + r.Place() + ": rasterScale " + it->dump() +
+                         " is not a number above 0 and at most 1; drawn sharp");
+    }
+    v = Sprite::Load(file, scale);
     return true;
 }
 

@@ -27,7 +27,10 @@ struct FieldCodec<SortingLayer> {
 };
 
 // A picture by its content path ("art/car.svg"), or null for none. A file that cannot be
-// loaded is not a template error: it gives the checker placeholder and a log line.
+// loaded is not a template error: it gives the checker placeholder and a log line. A soft
+// backdrop may be rasterised at a fraction of its drawn size and stretched:
+// {"path": "art/sky.svg", "rasterScale": 0.5}; a scale that is not in (0, 1] is logged and
+// drawn sharp (1).
 template <>
 struct FieldCodec<std::shared_ptr<const Sprite>> {
     static Json Write(const std::shared_ptr<const Sprite>& v);

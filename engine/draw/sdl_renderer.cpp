@@ -26,6 +26,7 @@ Uint8 Byte(float v) {
 SdlRenderer::SdlRenderer(const VideoOptions& options) {
     _width = std::max(1, options.width);
     _height = std::max(1, options.height);
+    _readable = options.readableFrames;
     if (!options.headless) OpenWindow(options);
     if (!_sdl) OpenOffscreen(options);
     _textures = std::make_unique<TextureCache>(_sdl);
@@ -96,7 +97,7 @@ void SdlRenderer::OpenOffscreen(const VideoOptions& options) {
 }
 
 void SdlRenderer::SyncTarget() {
-    if (!_window || !SDL_RenderTargetSupported(_sdl)) return;
+    if (!_window || !_readable || !SDL_RenderTargetSupported(_sdl)) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     w = std::max(w, 1);
@@ -146,6 +147,12 @@ void SdlRenderer::Present() {
 }
 
 Image SdlRenderer::Capture() {
+    if (_window && !_readable) {
+        // What the window holds after presenting is not ours to read back.
+        if (!_saidUnreadable) Log::Error("the window's frames are not kept for reading back");
+        _saidUnreadable = true;
+        return {};
+    }
     Image image;
     image.width = _width;
     image.height = _height;

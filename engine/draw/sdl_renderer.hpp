@@ -1,7 +1,7 @@
 // The Renderer over SDL2: a resizable window with an accelerated renderer (software when none
-// is available), or headless the software renderer onto a surface. In a window every frame is
-// drawn into a target texture first, so that the picture can be read back after presenting and
-// both modes draw through the same calls. Internal to the drawing layer.
+// is available), or headless the software renderer onto a surface. A window whose frames are
+// to be read back draws each into a target texture first, so that the picture can be read
+// after presenting; both modes draw through the same calls. Internal to the drawing layer.
 #pragma once
 
 #include <memory>
@@ -53,8 +53,10 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // headless picture
     SDL_Renderer* _sdl = nullptr;
-    SDL_Texture* _target = nullptr;  // window frames, when the renderer supports targets
-    int _width = 0, _height = 0;     // pixels
+    SDL_Texture* _target = nullptr;  // readable window frames, when the renderer has targets
+    bool _readable = true;           // VideoOptions::readableFrames
+    bool _saidUnreadable = false;
+    int _width = 0, _height = 0;  // pixels
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextDrawer> _text;
     bool _ttf = false;

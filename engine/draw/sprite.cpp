@@ -49,8 +49,8 @@ Argb ToArgb(const ImageRgba& image) {
 }
 
 // The sprite for a file, or null with the reason.
-std::shared_ptr<const Sprite> LoadFile(const std::string& contentPath,
-                                       const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<SpriteData> LoadFile(const std::string& contentPath,
+                                     const std::filesystem::path& file, std::string& error) {
     const ImageLimits limits;
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -83,20 +83,28 @@ std::shared_ptr<const Sprite> LoadFile(const std::string& contentPath,
 
 }  // namespace
 
-std::shared_ptr<const Sprite> Sprite::Load(std::string_view contentPath) {
+std::shared_ptr<const Sprite> Sprite::Load(std::string_view contentPath, float rasterScale) {
+    if (!(rasterScale > 0 && rasterScale <= 1)) rasterScale = kSharp;
     std::string path(contentPath);
+    // A scaled picture is cached apart from the sharp one of the same file.
+    std::string key = path;
+    if (rasterScale != kSharp) {
+        key.push_back('\n');  // no path holds one
+        key.append(std::to_string(rasterScale));
+    }
     SpriteCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
-    if (auto it = cache.sprites.find(path); it != cache.sprites.end()) return it->second;
+    if (auto it = cache.sprites.find(key); it != cache.sprites.end()) return it->second;
 
-    std::shared_ptr<const Sprite> sprite;
+    std::shared_ptr<Sprite> sprite;
     if (auto file = Content::Resolve(path)) {  // a refused path has been logged already
         std::string error;
         sprite = LoadFile(path, *file, error);
         if (!sprite) Log::Error("sprite " + path + ": " + error + "; drawing a placeholder");
     }
     if (!sprite) sprite = SpriteData::MakePlaceholder(path);
-    cache.sprites.emplace(path, sprite);
+    sprite->_rasterScale = rasterScale;
+    cache.sprites.emplace(key, sprite);
     return sprite;
 }
 

@@ -50,15 +50,41 @@ struct SpriteData::Svg {
     }
 };
 
-Argb Greyed(const Argb& source) {
-    Argb out{source.width, source.height, std::vector<std::uint32_t>(source.pixels.size())};
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
-        const std::uint32_t p = source.pixels[i];
+void Desaturate(Argb& pixels) {
+    for (std::uint32_t& p : pixels.pixels) {
         const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         const std::uint32_t y = (r * 77 + g * 150 + b * 29) >> 8;  // Rec. 601 luma
-        out.pixels[i] = (p & 0xFF000000u) | (y << 16) | (y << 8) | y;
+        p = (p & 0xFF000000u) | (y << 16) | (y << 8) | y;
     }
+}
+
+Argb Greyed(const Argb& source) {
+    Argb out = source;
+    Desaturate(out);
     return out;
+}
+
+void BleedIntoClear(Argb& pixels) {
+    const int w = pixels.width, h = pixels.height;
+    std::uint32_t* p = pixels.pixels.data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t& dst = p[std::size_t(y) * w + x];
+            if (dst >> 24) continue;
+            std::uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny) {
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+                    const std::uint32_t q = p[std::size_t(ny) * w + nx];
+                    if (!(q >> 24)) continue;  // only pixels that were never clear are read
+                    r += (q >> 16) & 0xFF;
+                    g += (q >> 8) & 0xFF;
+                    b += q & 0xFF;
+                    ++n;
+                }
+            }
+            if (n) dst = (r / n) << 16 | (g / n) << 8 | b / n;
+        }
+    }
 }
 
 SpriteData::SpriteData(std::string path, Vec2 nativeSize, bool placeholder, Kind kind,
@@ -124,9 +150,21 @@ bool SpriteData::Rasterise(int width, int height, Argb& out, std::string* error)
         return false;
     }
     if (!FitsLimits(width, height, {}, error)) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // Cairo draws straight into the output (its rows of ARGB32 need no padding), so a picture
+    // is held once while it is made, not as a surface and a copy.
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4) {
+        if (error) *error = "no rows of " + std::to_string(width) + " pixels";
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(std::size_t(width) * height, 0);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, width, height, width * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        out = {};
         if (error)
             *error = "out of memory for a " + std::to_string(width) + "x" + std::to_string(height) +
                      " picture";
@@ -139,39 +177,27 @@ bool SpriteData::Rasterise(int width, int height, Argb& out, std::string* error)
     GError* gerror = nullptr;
     const bool drawn = rsvg_handle_render_document(_svg->handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
     if (!drawn) {
         if (error) *error = "the SVG fails to draw: " + MessageOf(gerror);
         if (gerror) g_error_free(gerror);
-        cairo_surface_destroy(surface);
+        out = {};
         return false;
     }
-    cairo_surface_flush(surface);
     // Cairo keeps premultiplied 0xAARRGGBB words; textures want them straight.
-    const auto* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(stride) * y);
-        std::uint32_t* dst = &out.pixels[std::size_t(y) * width];
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                dst[x] = 0;
-            } else if (a == 255) {
-                dst[x] = p;
-            } else {
-                const std::uint32_t r = (((p >> 16) & 0xFF) * 255 + a / 2) / a;
-                const std::uint32_t g = (((p >> 8) & 0xFF) * 255 + a / 2) / a;
-                const std::uint32_t b = ((p & 0xFF) * 255 + a / 2) / a;
-                dst[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
-                         std::min(b, 255u);
-            }
+    for (std::uint32_t& p : out.pixels) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0) {
+            p = 0;
+        } else if (a != 255) {
+            const std::uint32_t r = (((p >> 16) & 0xFF) * 255 + a / 2) / a;
+            const std::uint32_t g = (((p >> 8) & 0xFF) * 255 + a / 2) / a;
+            const std::uint32_t b = ((p & 0xFF) * 255 + a / 2) / a;
+            p = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
+                std::min(b, 255u);
         }
     }
-    cairo_surface_destroy(surface);
     return true;
 }
 

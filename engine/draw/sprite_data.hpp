@@ -21,6 +21,10 @@ struct Argb {
 
 // The same picture desaturated (luminance), alpha kept.
 Argb Greyed(const Argb& source);
+void Desaturate(Argb& pixels);  // in place
+// Gives each clear pixel beside a visible one that pixel's colour (still clear), so a picture
+// stretched with smooth filtering has no dark seam where straight colours meet clear black.
+void BleedIntoClear(Argb& pixels);
 
 class SpriteData : public Sprite {
 public:

@@ -47,7 +47,10 @@ void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     _recency.erase(it->second.place);
     if (it->first.width != 0) {
         auto sizes = _sizesOf.find(it->first.serial);
-        if (sizes != _sizesOf.end() && --sizes->second <= 0) _sizesOf.erase(sizes);
+        if (sizes != _sizesOf.end()) {
+            sizes->second.bytes -= it->second.bytes;
+            if (--sizes->second.count <= 0) _sizesOf.erase(sizes);
+        }
     }
     _entries.erase(it);
 }
@@ -58,7 +61,12 @@ SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::siz
         // picture at many sizes all stay). The list runs from the most recent, so the first
         // size of this frame met from the back means every newer one is on screen as well.
         auto after = _recency.end();
-        while (_sizesOf[key.serial] >= kSizesPerSprite && after != _recency.begin()) {
+        auto over = [&] {
+            const Sizes& sizes = _sizesOf[key.serial];
+            return sizes.count > 0 &&
+                   (sizes.count >= kSizesPerSprite || sizes.bytes + bytes > kBytesPerSprite);
+        };
+        while (over() && after != _recency.begin()) {
             auto candidate = std::prev(after);
             if (candidate->serial != key.serial || candidate->width == 0) {
                 after = candidate;
@@ -68,7 +76,9 @@ SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::siz
             if (entry->second.frame == _frame) break;
             Erase(entry);  // unlinks `candidate`; `after` stays valid
         }
-        ++_sizesOf[key.serial];
+        Sizes& sizes = _sizesOf[key.serial];
+        ++sizes.count;
+        sizes.bytes += bytes;
     }
     _recency.push_front(key);
     _entries.emplace(key, Entry{texture, bytes, _frame, _recency.begin()});
@@ -85,8 +95,8 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
     Key key{sprite.Serial(), 0, 0, grey};
     const bool vector = sprite.GetKind() == SpriteData::Kind::Vector;
     if (vector) {
-        key.width = RasterSize(width);
-        key.height = RasterSize(height);
+        key.width = RasterSize(width * sprite.RasterScale());
+        key.height = RasterSize(height * sprite.RasterScale());
         const ImageLimits limits;
         const double area = double(key.width) * key.height * 4;
         if (key.width > limits.maxSide || key.height > limits.maxSide ||
@@ -116,10 +126,13 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
             Warn(sprite, error);
             return nullptr;
         }
+        if (sprite.RasterScale() < 1) BleedIntoClear(raster);  // it will be stretched
         pixels = &raster;
     }
     Argb greyed;
-    if (grey) {
+    if (grey && vector) {
+        Desaturate(raster);  // the raster is this call's own
+    } else if (grey) {
         greyed = Greyed(*pixels);
         pixels = &greyed;
     }

@@ -1,7 +1,8 @@
 // The textures made from sprites for one SDL renderer: one per bitmap, one per rasterised size
 // of a vector picture, and a grey twin of either on demand. A picture keeps every size drawn
-// this frame plus a few older ones (the least recently drawn go first); past a byte budget,
-// textures not drawn this frame go, oldest first. Internal to the drawing layer.
+// this frame plus a few older ones while they are small (the least recently drawn go first);
+// past a byte budget, textures not drawn this frame go, oldest first. Internal to the drawing
+// layer.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +22,12 @@ class SpriteData;
 
 class TextureCache {
 public:
-    // Sizes of one vector picture kept beyond those drawn this frame.
+    // Sizes of one vector picture kept beyond those drawn this frame: while it has fewer than
+    // this many, and all its sizes together take at most kBytesPerSprite. A small picture that
+    // pulses is drawn again from the cache; a large one growing on screen keeps only its size
+    // of the moment, not a trail of screen-sized textures.
     static constexpr int kSizesPerSprite = 4;
+    static constexpr std::size_t kBytesPerSprite = std::size_t(1) << 20;
     // Texture bytes kept before eviction starts (pixels x 4).
     static constexpr std::size_t kBudgetBytes = std::size_t(256) << 20;
 
@@ -34,7 +39,8 @@ public:
     // Marks the start of a frame: what is drawn from now on is "recent".
     void BeginFrame() { ++_frame; }
     // A texture for drawing `sprite` at width x height pixels; null when none can be made (said
-    // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side.
+    // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side
+    // times the picture's RasterScale.
     SDL_Texture* Get(const SpriteData& sprite, float width, float height, bool grey);
 
     // The pixel size a vector picture drawn `pixels` wide is rasterised at: exact up to 64, then
@@ -73,9 +79,13 @@ private:
     SDL_Renderer* _renderer;
     std::uint64_t _frame = 0;
     std::unordered_map<Key, Entry, KeyHash> _entries;
-    std::list<Key> _recency;                          // most recently drawn first
-    std::unordered_map<std::uint64_t, int> _sizesOf;  // vector textures per serial
-    std::unordered_set<std::uint64_t> _warned;        // serials already logged
+    std::list<Key> _recency;  // most recently drawn first
+    struct Sizes {
+        int count = 0;
+        std::size_t bytes = 0;
+    };
+    std::unordered_map<std::uint64_t, Sizes> _sizesOf;  // vector textures per serial
+    std::unordered_set<std::uint64_t> _warned;          // serials already logged
     std::size_t _bytes = 0;
 };
 

@@ -28,7 +28,12 @@ struct VideoOptions {
     int width = 1280;       // pixels: the off-screen size, or the window's first size
     int height = 720;
     std::string title = "Nutty Roads";
-    bool vsync = true;             // wait for the display when presenting (window only)
+    bool vsync = true;  // wait for the display when presenting (window only)
+    // A window draws every frame into a screen-sized texture (4 bytes a pixel) first, so that
+    // CaptureScreen can read it after presenting. Without it frames go straight to the window
+    // and CaptureScreen gives nothing there (said once in the log). Off-screen frames are
+    // always readable.
+    bool readableFrames = true;
     Color background{0, 0, 0, 1};  // behind everything when the scene has no camera
     std::filesystem::path font;    // empty: DejaVu Sans of fonts-dejavu-core
 };
@@ -59,7 +64,8 @@ public:
     // Removes a screen pass or an overlay; safe from inside one.
     void Remove(int id);
 
-    // The picture drawn by the last frame, three bytes a pixel; empty before the first frame.
+    // The picture drawn by the last frame, three bytes a pixel; empty before the first frame
+    // and in a window opened without VideoOptions::readableFrames.
     // Read it at the end of the frame (an EndOfFrame routine) to get the frame just drawn.
     Image CaptureScreen();
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
