@@ -112,7 +112,7 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view path) {
         return silent();
     }
     std::shared_ptr<AudioClip> clip(new AudioClip(name, format, *seconds, std::move(bytes)));
-    AudioDevice::Prepare(*clip);
+    // AudioDevice::Prepare(*clip);
     return clip;
 }
 

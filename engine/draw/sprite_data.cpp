@@ -41,13 +41,43 @@ std::string MessageOf(const GError* e) {
 // SVGs without a usable width and height get this size in pixels.
 constexpr double kDefaultSvgSize = 100;
 
+// Cairo keeps premultiplied 0xAARRGGBB words; textures want them straight.
+void Unpremultiply(Argb& pixels) {
+    for (std::uint32_t& p : pixels.pixels) {
+        const std::uint32_t a = p >> 24;
+        if (a == 0) {
+            p = 0;
+        } else if (a != 255) {
+            const std::uint32_t r = (((p >> 16) & 0xFF) * 255 + a / 2) / a;
+            const std::uint32_t g = (((p >> 8) & 0xFF) * 255 + a / 2) / a;
+            const std::uint32_t b = ((p & 0xFF) * 255 + a / 2) / a;
+            p = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
+                std::min(b, 255u);
+        }
+    }
+}
+
+// A parsed document (the caller unrefs it), or null with the reason.
+RsvgHandle* Parse(const std::string& document, std::string* error) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()),
+                                                   document.size(), &gerror);
+    if (!handle) {
+        if (error) *error = "broken SVG: " + MessageOf(gerror);
+        if (gerror) g_error_free(gerror);
+        return nullptr;
+    }
+    rsvg_handle_set_dpi(handle, 96);
+    return handle;
+}
+
 }  // namespace
 
+// The document's text, not its parsed tree: a tree takes tens of kilobytes, most pictures are
+// rasterised only a few times, and parsing one of these small files takes far less time than
+// drawing it.
 struct SpriteData::Svg {
-    RsvgHandle* handle = nullptr;
-    ~Svg() {
-        if (handle) g_object_unref(handle);
-    }
+    std::string document;
 };
 
 void Desaturate(Argb& pixels) {
@@ -110,17 +140,8 @@ std::shared_ptr<SpriteData> SpriteData::MakePlaceholder(std::string path) {
 
 std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::string& document,
                                                    std::string* error) {
-    GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()),
-                                                   document.size(), &gerror);
-    if (!handle) {
-        if (error) *error = "broken SVG: " + MessageOf(gerror);
-        if (gerror) g_error_free(gerror);
-        return nullptr;
-    }
-    auto svg = std::make_unique<Svg>();
-    svg->handle = handle;
-    rsvg_handle_set_dpi(handle, 96);
+    RsvgHandle* handle = Parse(document, error);
+    if (!handle) return nullptr;
     double w = 0, h = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
@@ -131,6 +152,7 @@ std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::
         w = hasViewBox ? viewBox.width : kDefaultSvgSize;
         h = hasViewBox ? viewBox.height : kDefaultSvgSize;
     }
+    g_object_unref(handle);
     if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 || w > 1e9 || h > 1e9) {
         if (error) *error = "the SVG declares no usable size";
         return nullptr;
@@ -140,65 +162,89 @@ std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::
     std::shared_ptr<SpriteData> s(new SpriteData(std::move(path),
                                                  {static_cast<float>(w), static_cast<float>(h)},
                                                  false, Kind::Vector, nextSerial++));
-    s->_svg = std::move(svg);
+    s->_svg = std::make_unique<Svg>(Svg{document});
     return s;
 }
 
 bool SpriteData::Rasterise(int width, int height, Argb& out, std::string* error) const {
+    out = {};
+    Argb whole{width, height, {}};
+    bool ok = RasteriseBands(
+        width, height, height, false,
+        [&](Argb& band, int, int) {
+            whole.pixels = std::move(band.pixels);
+            return true;
+        },
+        error);
+    if (ok) out = std::move(whole);
+    return ok;
+}
+
+bool SpriteData::RasteriseBands(int width, int height, int bandRows, bool bleed,
+                                const BandSink& sink, std::string* error) const {
     if (_kind != Kind::Vector || !_svg) {
         if (error) *error = "not a vector picture";
         return false;
     }
     if (!FitsLimits(width, height, {}, error)) return false;
-    // Cairo draws straight into the output (its rows of ARGB32 need no padding), so a picture
-    // is held once while it is made, not as a surface and a copy.
+    // Cairo draws straight into the band (its rows of ARGB32 need no padding).
     if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != width * 4) {
         if (error) *error = "no rows of " + std::to_string(width) + " pixels";
         return false;
     }
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(std::size_t(width) * height, 0);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        out = {};
-        if (error)
-            *error = "out of memory for a " + std::to_string(width) + "x" + std::to_string(height) +
-                     " picture";
-        return false;
-    }
-    cairo_t* cr = cairo_create(surface);
+    bandRows = std::clamp(bandRows, 1, height);
+    // Bleeding reads the rows around a pixel, so each band is drawn with one more row above
+    // and below than it hands over.
+    const int margin = bleed && bandRows < height ? 1 : 0;
+    RsvgHandle* handle = Parse(_svg->document, error);
+    if (!handle) return false;
     const Vec2 native = NativeSize();
-    cairo_scale(cr, width / double(native.x), height / double(native.y));
-    RsvgRectangle viewport{0, 0, native.x, native.y};
-    GError* gerror = nullptr;
-    const bool drawn = rsvg_handle_render_document(_svg->handle, cr, &viewport, &gerror);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    if (!drawn) {
-        if (error) *error = "the SVG fails to draw: " + MessageOf(gerror);
-        if (gerror) g_error_free(gerror);
-        out = {};
-        return false;
-    }
-    // Cairo keeps premultiplied 0xAARRGGBB words; textures want them straight.
-    for (std::uint32_t& p : out.pixels) {
-        const std::uint32_t a = p >> 24;
-        if (a == 0) {
-            p = 0;
-        } else if (a != 255) {
-            const std::uint32_t r = (((p >> 16) & 0xFF) * 255 + a / 2) / a;
-            const std::uint32_t g = (((p >> 8) & 0xFF) * 255 + a / 2) / a;
-            const std::uint32_t b = ((p & 0xFF) * 255 + a / 2) / a;
-            p = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) |
-                std::min(b, 255u);
+    const RsvgRectangle viewport{0, 0, native.x, native.y};
+    Argb band;
+    bool ok = true;
+    for (int first = 0; ok && first < height; first += bandRows) {
+        const int top = std::max(first - margin, 0);
+        const int bottom = std::min(first + bandRows + margin, height);
+        band.width = width;
+        band.height = bottom - top;
+        band.pixels.assign(std::size_t(width) * band.height, 0);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(band.pixels.data()), CAIRO_FORMAT_ARGB32, width,
+            band.height, width * 4);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            if (error)
+                *error = "out of memory for a " + std::to_string(width) + "x" +
+                         std::to_string(height) + " picture";
+            ok = false;
+            break;
         }
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, 0, -top);
+        cairo_scale(cr, width / double(native.x), height / double(native.y));
+        GError* gerror = nullptr;
+        const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        if (!drawn) {
+            if (error) *error = "the SVG fails to draw: " + MessageOf(gerror);
+            if (gerror) g_error_free(gerror);
+            ok = false;
+            break;
+        }
+        Unpremultiply(band);
+        if (bleed) BleedIntoClear(band);
+        if (first - top > 0) {  // hand over the band's own rows only
+            band.pixels.erase(band.pixels.begin(),
+                              band.pixels.begin() + std::size_t(first - top) * width);
+        }
+        band.height = std::min(bandRows, height - first);
+        band.pixels.resize(std::size_t(width) * band.height);
+        ok = sink(band, first, band.height);
     }
-    return true;
+    g_object_unref(handle);
+    return ok;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ public:
     // The document stretched to width x height pixels; false with the reason when the size is
     // beyond the image limits or the document fails to draw.
     bool Rasterise(int width, int height, Argb& out, std::string* error) const;
+    // The same picture handed over in bands of `bandRows` rows from the top, so that only one
+    // band is held at a time: sink(band, firstRow, rows) may change the band and returns false
+    // to stop. `bleed` gives each band BleedIntoClear as if the picture were whole.
+    using BandSink = std::function<bool(Argb& band, int firstRow, int rows)>;
+    bool RasteriseBands(int width, int height, int bandRows, bool bleed, const BandSink& sink,
+                        std::string* error) const;
 
 private:
     struct Svg;

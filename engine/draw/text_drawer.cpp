@@ -158,14 +158,15 @@ TextDrawer::Layout TextDrawer::MakeLayout(TTF_Font* font, std::string_view utf8,
 }
 
 const TextDrawer::Layout* TextDrawer::GetLayout(std::string_view utf8, int size, int wrapWidth) {
-    TTF_Font* font = Font(size);
-    if (!font) return nullptr;
     std::string key = std::to_string(size) + ":" + std::to_string(wrapWidth) + ":";
     key.append(utf8);
     if (auto it = _layouts.map.find(key); it != _layouts.map.end()) {
         Touch(_layouts, it);
         return &it->second.first;
     }
+    // Only new text needs the font, so a few open sizes serve a screen of cached texts.
+    TTF_Font* font = Font(size);
+    if (!font) return nullptr;
     _layouts.order.push_front(key);
     auto [it, added] = _layouts.map.emplace(
         std::move(key), std::make_pair(MakeLayout(font, utf8, wrapWidth), _layouts.order.begin()));

@@ -23,7 +23,9 @@ namespace Engine {
 
 class TextDrawer {
 public:
-    static constexpr int kMaxFonts = 12;             // pixel sizes open at once
+    // Pixel sizes open at once (each holds its font tables and glyph cache, some hundred
+    // kilobytes); a font is opened only to lay out or render text not yet cached.
+    static constexpr int kMaxFonts = 4;
     static constexpr std::size_t kMaxLayouts = 512;  // wrapped texts remembered
     static constexpr std::size_t kMaxLines = 512;    // line textures kept
 

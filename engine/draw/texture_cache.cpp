@@ -31,11 +31,10 @@ void TextureCache::Warn(const SpriteData& sprite, const std::string& message) {
                ": " + message);
 }
 
-SDL_Texture* TextureCache::Make(const Argb& pixels, bool smooth) {
+SDL_Texture* TextureCache::Make(int width, int height, bool smooth) {
     SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+                                       SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.pixels.data(), pixels.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return t;
@@ -55,27 +54,41 @@ void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     _entries.erase(it);
 }
 
+void TextureCache::BeginFrame() {
+    ++_frame;
+    // The list runs from the most recent, so the first texture drawn lately met from the back
+    // means every newer one was drawn lately as well.
+    while (!_recency.empty()) {
+        auto oldest = _entries.find(_recency.back());
+        if (oldest->second.frame + kIdleFrames >= _frame) break;
+        Erase(oldest);
+    }
+}
+
+void TextureCache::DropOlderSizes(std::uint64_t serial, std::size_t incoming) {
+    // This picture's oldest sizes go, but never one on screen this frame (many copies of a
+    // picture at many sizes all stay). The first size of this frame met from the back means
+    // every newer one is on screen as well.
+    auto over = [&] {
+        auto sizes = _sizesOf.find(serial);
+        return sizes != _sizesOf.end() && (sizes->second.count >= kSizesPerSprite ||
+                                           sizes->second.bytes + incoming > kBytesPerSprite);
+    };
+    auto after = _recency.end();
+    while (over() && after != _recency.begin()) {
+        auto candidate = std::prev(after);
+        if (candidate->serial != serial || candidate->width == 0) {
+            after = candidate;
+            continue;
+        }
+        auto entry = _entries.find(*candidate);
+        if (entry->second.frame == _frame) break;
+        Erase(entry);  // unlinks `candidate`; `after` stays valid
+    }
+}
+
 SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::size_t bytes) {
     if (key.width != 0) {
-        // This picture's oldest sizes go, but never one on screen this frame (many copies of a
-        // picture at many sizes all stay). The list runs from the most recent, so the first
-        // size of this frame met from the back means every newer one is on screen as well.
-        auto after = _recency.end();
-        auto over = [&] {
-            const Sizes& sizes = _sizesOf[key.serial];
-            return sizes.count > 0 &&
-                   (sizes.count >= kSizesPerSprite || sizes.bytes + bytes > kBytesPerSprite);
-        };
-        while (over() && after != _recency.begin()) {
-            auto candidate = std::prev(after);
-            if (candidate->serial != key.serial || candidate->width == 0) {
-                after = candidate;
-                continue;
-            }
-            auto entry = _entries.find(*candidate);
-            if (entry->second.frame == _frame) break;
-            Erase(entry);  // unlinks `candidate`; `after` stays valid
-        }
         Sizes& sizes = _sizesOf[key.serial];
         ++sizes.count;
         sizes.bytes += bytes;
@@ -118,29 +131,46 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
         return it->second.texture;
     }
 
-    Argb raster;
-    const Argb* pixels = &sprite.Bitmap();
     if (vector) {
-        std::string error;
-        if (!sprite.Rasterise(key.width, key.height, raster, &error)) {
-            Warn(sprite, error);
+        // Room first: the sizes given up are not held beside the new one while it is made.
+        const std::size_t bytes = std::size_t(key.width) * key.height * 4;
+        DropOlderSizes(key.serial, bytes);
+        SDL_Texture* texture = Make(key.width, key.height, sprite.Smooth());
+        if (!texture) {
+            Warn(sprite, std::string("no texture: ") + SDL_GetError());
             return nullptr;
         }
-        if (sprite.RasterScale() < 1) BleedIntoClear(raster);  // it will be stretched
-        pixels = &raster;
+        // Drawn in bands straight into the texture: a large picture is never held whole
+        // beside it. A picture stretched from a smaller raster is bled so its edges stay clean.
+        const int bandRows = std::max(1, int(kBandBytes / (std::size_t(key.width) * 4)));
+        std::string error;
+        const bool drawn = sprite.RasteriseBands(
+            key.width, key.height, bandRows, sprite.RasterScale() < 1,
+            [&](Argb& band, int firstRow, int rows) {
+                if (grey) Desaturate(band);
+                const SDL_Rect rect{0, firstRow, key.width, rows};
+                return SDL_UpdateTexture(texture, &rect, band.pixels.data(), key.width * 4) == 0;
+            },
+            &error);
+        if (!drawn) {
+            SDL_DestroyTexture(texture);
+            Warn(sprite, error.empty() ? std::string("no texture: ") + SDL_GetError() : error);
+            return nullptr;
+        }
+        return Insert(key, texture, bytes);
     }
+    const Argb* pixels = &sprite.Bitmap();
     Argb greyed;
-    if (grey && vector) {
-        Desaturate(raster);  // the raster is this call's own
-    } else if (grey) {
+    if (grey) {
         greyed = Greyed(*pixels);
         pixels = &greyed;
     }
-    SDL_Texture* texture = Make(*pixels, sprite.Smooth());
+    SDL_Texture* texture = Make(pixels->width, pixels->height, sprite.Smooth());
     if (!texture) {
         Warn(sprite, std::string("no texture: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
     return Insert(key, texture, pixels->pixels.size() * 4);
 }
 

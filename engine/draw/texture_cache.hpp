@@ -1,8 +1,8 @@
 // The textures made from sprites for one SDL renderer: one per bitmap, one per rasterised size
 // of a vector picture, and a grey twin of either on demand. A picture keeps every size drawn
 // this frame plus a few older ones while they are small (the least recently drawn go first);
-// past a byte budget, textures not drawn this frame go, oldest first. Internal to the drawing
-// layer.
+// a texture not drawn for a while goes, and past a byte budget so do those not drawn this
+// frame, oldest first. Internal to the drawing layer.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +30,20 @@ public:
     static constexpr std::size_t kBytesPerSprite = std::size_t(1) << 20;
     // Texture bytes kept before eviction starts (pixels x 4).
     static constexpr std::size_t kBudgetBytes = std::size_t(256) << 20;
+    // Frames a texture stays without being drawn (3 seconds at 60 a second): what a screen
+    // shows again soon is drawn from the cache, what it has put away stops holding memory.
+    static constexpr std::uint64_t kIdleFrames = 180;
+    // A vector picture is rasterised in bands of about this many bytes.
+    static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 
     explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // Marks the start of a frame: what is drawn from now on is "recent".
-    void BeginFrame() { ++_frame; }
+    // Marks the start of a frame: what is drawn from now on is "recent"; textures idle for
+    // kIdleFrames go.
+    void BeginFrame();
     // A texture for drawing `sprite` at width x height pixels; null when none can be made (said
     // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side
     // times the picture's RasterScale.
@@ -71,7 +77,10 @@ private:
         std::list<Key>::iterator place;
     };
 
-    SDL_Texture* Make(const Argb& pixels, bool smooth);
+    // An empty texture for pixels of that size.
+    SDL_Texture* Make(int width, int height, bool smooth);
+    // Makes room for a new size of a picture, `incoming` bytes.
+    void DropOlderSizes(std::uint64_t serial, std::size_t incoming);
     SDL_Texture* Insert(const Key& key, SDL_Texture* texture, std::size_t bytes);
     void Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     void Warn(const SpriteData& sprite, const std::string& message);
