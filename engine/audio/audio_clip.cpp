@@ -111,9 +111,9 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view path) {
                    ": " + error);
         return silent();
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip(name, format, *seconds, std::move(bytes)));
-    // AudioDevice::Prepare(*clip);
-    return clip;
+    // Decoded for the device at its first play (a short clip decodes in well under a frame):
+    // the many clips a configuration names cost only their files until they sound.
+    return std::shared_ptr<AudioClip>(new AudioClip(name, format, *seconds, std::move(bytes)));
 }
 
 Json FieldCodec<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& clip) {

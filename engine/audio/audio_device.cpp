@@ -26,7 +26,7 @@ struct Decoded {
 struct State {
     int users = 0;
     bool open = false;
-    bool failed = false;  // opening failed once; later users do not try (and log) again
+    bool failed = false;     // opening failed once; later users do not try (and log) again
     bool midiReady = false;  // the MIDI synthesiser has been started for this session
     std::unordered_map<const AudioClip*, Decoded> decoded;
     std::vector<bool> busy;         // mixer channels handed out to voices
@@ -175,10 +175,6 @@ void Release() {
 
 bool IsOpen() {
     return S().open;
-}
-
-void Prepare(const AudioClip& clip) {
-    if (S().open) Decode(clip);
 }
 
 void Forget(const AudioClip& clip) {

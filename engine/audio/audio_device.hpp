@@ -1,6 +1,6 @@
 // The process's one SDL_mixer output, shared by every AudioSystem that asked for a device. While
-// open it keeps each clip's decoded sound and hands out voices: mixer channels for WAV and Ogg,
-// the single music stream for MIDI. Used only inside engine/audio.
+// open it keeps each clip's sound, decoded at its first play, and hands out voices: mixer
+// channels for WAV and Ogg, the single music stream for MIDI. Used only inside engine/audio.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,6 @@ bool Acquire();
 void Release();
 bool IsOpen();
 
-// Decodes the clip for the open device now rather than at its first play.
-void Prepare(const AudioClip& clip);
 // Drops the clip's decoded sound, silencing any voice that plays it.
 void Forget(const AudioClip& clip);
 

@@ -1,6 +1,9 @@
 #include "engine/draw/draw_fields.hpp"
 
 #include <array>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "engine/log/log.hpp"
 
@@ -26,6 +29,18 @@ bool ReadHex(const std::string& text, Color& out) {
     }
     out = {channels[0], channels[1], channels[2], channels[3]};
     return true;
+}
+
+// A template is read more than once (checked, then copied), and may be copied many times:
+// the same fault is told once. Templates may be read off the main thread.
+void WarnOnce(const std::string& message) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.insert(message).second) return;
+    }
+    Log::Warning(message);
 }
 
 }  // namespace
@@ -128,8 +143,8 @@ bool FieldCodec<std::shared_ptr<const Sprite>>::Read(std::shared_ptr<const Sprit
         if (usable)
             scale = it->get<float>();
         else
-            Log::Warning("picture " + file + " at " + r.Place() + ": rasterScale " + it->dump() +
-                         " is not a number above 0 and at most 1; drawn sharp");
+            WarnOnce("picture " + file + " at " + r.Place() + ": rasterScale " + it->dump() +
+                     " is not a number above 0 and at most 1; drawn sharp");
     }
     v = Sprite::Load(file, scale);
     return true;

@@ -396,6 +396,30 @@ TEST_F(AudioDeviceTest, AMidiWithoutASoundfontIsLoggedAndSilentButKeepsItsClock)
     EXPECT_FALSE(channel->IsPlaying());
 }
 
+TEST_F(AudioDeviceTest, AClipIsDecodedAtItsFirstPlayAndOneThatCannotBeIsToldOnceAndSilent) {
+    // An Opus stream whose pages give it a length of one second but whose packets are noise:
+    // it loads as a clip, and only the decoder can tell it is broken.
+    Bytes opus = OggPage(0x02, 0, 7, 0, OpusHead(0));
+    const Bytes noise(40, 0xAB);
+    const Bytes last = OggPage(0x04, 48000, 7, 1, noise);
+    opus.insert(opus.end(), last.begin(), last.end());
+    Log::Capture log;
+    AudioChannel* broken = Channel(folder.Write("sounds/broken.opus", opus));
+    AudioChannel* fine = Channel(folder.Write("sounds/fine.wav", Wav(22050, 1, 16, 2205)));
+    ASSERT_FALSE(broken->Clip()->IsSilent());
+    EXPECT_DOUBLE_EQ(broken->Clip()->Length(), 1.0);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();  // nothing is decoded yet
+
+    broken->Play();
+    broken->Play();
+    EXPECT_EQ(log.Count("cannot decode"), 1);
+    EXPECT_EQ(log.Count("broken.opus"), 1);
+    EXPECT_EQ(system->SoundingVoices(), 0);
+    fine->Play();  // decoded now, and sounding in the same call
+    EXPECT_EQ(system->SoundingVoices(), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(AudioDeviceLifetime, TheDeviceOutlivesEveryWorldThatUsesIt) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     Log::SetQuiet(true);

@@ -287,6 +287,152 @@ TEST_F(BrokenSprites, ATemplateNamesItsPictureAndLookByValue) {
     EXPECT_EQ(log.Count("art/none.svg"), 1);
 }
 
+TEST_F(BrokenSprites, ARasterScaleIsReadFromATemplateAndABadOneDrawsSharp) {
+    WriteFile("art/sky.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+              "<rect width='40' height='20' fill='#0000ff'/></svg>");
+    struct Case {
+        const char* name;
+        const char* sprite;  // the field's JSON
+        float scale;         // read back; 0: a template error
+        const char* logged;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"a path", R"("art/sky.svg")", 1, nullptr},
+        {"a scale", R"({"path": "art/sky.svg", "rasterScale": 0.5})", 0.5f, nullptr},
+        {"sharp spelled out", R"({"path": "art/sky.svg", "rasterScale": 1})", 1, nullptr},
+        {"no scale", R"({"path": "art/sky.svg"})", 1, nullptr},
+        {"zero", R"({"path": "art/sky.svg", "rasterScale": 0})", 1, "rasterScale 0"},
+        {"negative", R"({"path": "art/sky.svg", "rasterScale": -0.5})", 1, "rasterScale -0.5"},
+        {"above one", R"({"path": "art/sky.svg", "rasterScale": 2})", 1, "rasterScale 2"},
+        {"text", R"({"path": "art/sky.svg", "rasterScale": "half"})", 1, "rasterScale \"half\""},
+        {"no path", R"({"rasterScale": 0.5})", 0, nullptr},
+        {"a number path", R"({"path": 3})", 0, nullptr},
+        {"an unknown member", R"({"path": "art/sky.svg", "scale": 0.5})", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json root = Json::parse(std::string(R"({"name": "Sky", "components": [
+            {"type": "SpriteRenderer", "fields": {"_sprite": )") +
+                                c.sprite + "}}]}");
+        Log::Capture log;
+        std::string error;
+        auto tree = Template::FromJson("things/sky.json", root, &error);
+        if (c.scale == 0) {
+            EXPECT_FALSE(tree);
+            EXPECT_NE(error.find("/components/0/fields/_sprite"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(tree) << error;
+        auto* s = tree->Instantiate(*world)->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(s && s->GetSprite());
+        EXPECT_EQ(s->GetSprite()->Path(), "art/sky.svg");
+        EXPECT_FLOAT_EQ(s->GetSprite()->RasterScale(), c.scale);
+        if (c.logged) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains("art/sky.svg")) << log.Lines()[0];
+        } else {
+            EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        }
+        // Written back the way it reads: a plain path when sharp.
+        FieldList fields;
+        s->Fields(fields);
+        Json written = WriteFields(fields)["_sprite"];
+        if (c.scale == 1) {
+            EXPECT_EQ(written, "art/sky.svg");
+        } else {
+            EXPECT_EQ(written["path"], "art/sky.svg");
+            EXPECT_FLOAT_EQ(written["rasterScale"].get<float>(), c.scale);
+        }
+    }
+    // One file at two scales is two pictures; each scale is loaded once.
+    EXPECT_NE(Sprite::Load("art/sky.svg", 0.5f), Sprite::Load("art/sky.svg"));
+    EXPECT_EQ(Sprite::Load("art/sky.svg", 0.5f), Sprite::Load("art/sky.svg", 0.5f));
+}
+
+TEST_F(SpriteDrawing, AScaledPictureIsDrawnFromASmallerRasterInTheSamePlace) {
+    // Quadrants over 10x4 units of the 200x100 screen: red and green above, blue and white
+    // below; drawn from a quarter-size raster stretched, the middles of the quadrants keep
+    // their colours.
+    Object* o = world->CreateObject("Backdrop");
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->SetSprite(Sprite::Load(kQuadrants, 0.25f));
+    s->SetSize({10, 4});
+    Image image = Frame();
+    EXPECT_PRED2(Near, PixelAt(image, 50, 30), kRed);
+    EXPECT_PRED2(Near, PixelAt(image, 150, 30), kGreen);
+    EXPECT_PRED2(Near, PixelAt(image, 50, 70), kBlue);
+    EXPECT_PRED2(Near, PixelAt(image, 150, 70), kWhite);
+}
+
+// ---- rasterising
+
+Argb Pixels(int width, int height, std::vector<std::uint32_t> pixels) {
+    return {width, height, std::move(pixels)};
+}
+
+TEST(Rasterising, BleedingColoursClearPixelsBesideVisibleOnesOnly) {
+    // A green pixel and a half-clear red one in a clear 4x3 picture.
+    constexpr std::uint32_t kGreenOpaque = 0xFF00FF00u, kRedHalf = 0x80FF0000u;
+    Argb a = Pixels(4, 3,
+                    {0, 0, 0, 0,                    //
+                     kGreenOpaque, 0, 0, kRedHalf,  //
+                     0, 0, 0, 0});
+    BleedIntoClear(a);
+    EXPECT_EQ(a.pixels[4], kGreenOpaque);  // visible pixels keep their values
+    EXPECT_EQ(a.pixels[7], kRedHalf);
+    EXPECT_EQ(a.pixels[0], 0x0000FF00u);  // beside the green one: its colour, still clear
+    EXPECT_EQ(a.pixels[9], 0x0000FF00u);
+    EXPECT_EQ(a.pixels[3], 0x00FF0000u);  // beside the red one
+    EXPECT_EQ(a.pixels[11], 0x00FF0000u);
+    // Between both: their mean, from the visible pixels only.
+    EXPECT_EQ(a.pixels[2], 0x00FF0000u);  // only the red one touches it
+    Argb between = Pixels(3, 1, {kGreenOpaque, 0, 0xFFFF0000u});
+    BleedIntoClear(between);
+    EXPECT_EQ(between.pixels[1], 0x007F7F00u);
+}
+
+TEST(Rasterising, BandsPutTogetherAreTheWholePicture) {
+    Sprite::ClearCache();
+    auto svg = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load("art/test/wheel.svg"));
+    ASSERT_TRUE(svg && svg->GetKind() == SpriteData::Kind::Vector);
+    constexpr int kW = 37, kH = 29;  // odd sizes, so that the last band is short
+    for (bool bleed : {false, true}) {
+        Argb whole;
+        std::string error;
+        ASSERT_TRUE(svg->Rasterise(kW, kH, whole, &error)) << error;
+        if (bleed) BleedIntoClear(whole);
+        for (int rows : {1, 2, 7, kH, kH + 5}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows a band" + (bleed ? ", bled" : ""));
+            std::vector<std::uint32_t> joined;
+            int expectedFirst = 0;
+            ASSERT_TRUE(svg->RasteriseBands(
+                kW, kH, rows, bleed,
+                [&](Argb& band, int first, int count) {
+                    EXPECT_EQ(first, expectedFirst);
+                    EXPECT_EQ(band.width, kW);
+                    EXPECT_EQ(band.height, count);
+                    EXPECT_EQ(band.pixels.size(), std::size_t(kW) * count);
+                    joined.insert(joined.end(), band.pixels.begin(), band.pixels.end());
+                    expectedFirst += count;
+                    return true;
+                },
+                &error))
+                << error;
+            EXPECT_EQ(expectedFirst, kH);
+            EXPECT_EQ(joined, whole.pixels);
+        }
+    }
+    // A sink that stops ends the drawing there, as a failure.
+    int bands = 0;
+    std::string error;
+    EXPECT_FALSE(svg->RasteriseBands(
+        kW, kH, 4, false, [&](Argb&, int, int) { return ++bands < 2; }, &error));
+    EXPECT_EQ(bands, 2);
+    Sprite::ClearCache();
+}
+
 // ---- the texture cache
 
 TEST(TextureCacheSizes, RoundUpByAtMostAThirtySecond) {
@@ -302,45 +448,100 @@ TEST(TextureCacheSizes, RoundUpByAtMostAThirtySecond) {
     EXPECT_EQ(TextureCache::RasterSize(256), 256);
 }
 
-TEST(TextureCacheSizes, KeepAFewSizesOfAPictureAndOneOfABitmap) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
-    Sprite::ClearCache();
-    {
-        TextureCache cache(renderer);
-        auto svg = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kQuadrants));
-        auto png = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kCrate));
+// A texture cache over a small software renderer.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(_surface);
+        ASSERT_NE(renderer, nullptr);
+        Sprite::ClearCache();
+        cache = std::make_unique<TextureCache>(renderer);
+        svg = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kQuadrants));
+        png = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kCrate));
         ASSERT_TRUE(svg && png);
-        for (int i = 0; i < 40; ++i) {  // a picture growing from 20 to 98 pixels
-            cache.BeginFrame();
-            ASSERT_NE(cache.Get(*svg, 20.0f + i * 2, 20.0f + i * 2, false), nullptr);
-        }
-        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite));
-        // The newest size is one of those kept: asking again makes nothing new.
-        const std::size_t bytes = cache.Bytes();
-        SDL_Texture* newest = cache.Get(*svg, 98, 98, false);
-        EXPECT_EQ(cache.Get(*svg, 98, 98, false), newest);
-        EXPECT_EQ(cache.Bytes(), bytes);
-
-        // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
-        cache.BeginFrame();
-        for (int i = 0; i < 10; ++i)
-            ASSERT_NE(cache.Get(*svg, 200.0f + i * 10, 200, false), nullptr);
-        EXPECT_EQ(cache.Count(), 10u);
-        cache.BeginFrame();
-        ASSERT_NE(cache.Get(*svg, 400, 200, false), nullptr);
-        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite));
-
-        for (float size : {10.0f, 64.0f, 500.0f})
-            ASSERT_NE(cache.Get(*png, size, size, false), nullptr);
-        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite) + 1);
-        EXPECT_NE(cache.Get(*png, 64, 64, true), cache.Get(*png, 64, 64, false));
-        EXPECT_EQ(cache.Count(), std::size_t(TextureCache::kSizesPerSprite) + 2);
     }
-    Sprite::ClearCache();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    void TearDown() override {
+        cache.reset();
+        svg.reset();
+        png.reset();
+        Sprite::ClearCache();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(_surface);
+    }
+
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextureCache> cache;
+    std::shared_ptr<const SpriteData> svg, png;
+
+private:
+    SDL_Surface* _surface = nullptr;
+};
+
+TEST_F(TextureCacheTest, APictureGrowingOnScreenKeepsAFewSmallSizesButNoLargeOnes) {
+    struct Case {
+        const char* name;
+        float from, step;  // pixels a side, one size a frame
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        // 20..98 pixels: every size is small, so the last few stay.
+        {"small", 20, 2, std::size_t(TextureCache::kSizesPerSprite)},
+        // 300..339 pixels: each size is over a third of the bytes a picture may keep.
+        {"large", 300, 1, 2},
+        // 1000.. pixels: a size alone is beyond them, so only the one on screen stays.
+        {"screen-sized", 1000, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache = std::make_unique<TextureCache>(renderer);
+        for (int i = 0; i < 40; ++i) {
+            cache->BeginFrame();
+            const float side = c.from + i * c.step;
+            ASSERT_NE(cache->Get(*svg, side, side, false), nullptr);
+        }
+        EXPECT_EQ(cache->Count(), c.kept);
+        // The newest size is one of those kept: asking again makes nothing new.
+        const std::size_t bytes = cache->Bytes();
+        const float last = c.from + 39 * c.step;
+        SDL_Texture* newest = cache->Get(*svg, last, last, false);
+        EXPECT_EQ(cache->Get(*svg, last, last, false), newest);
+        EXPECT_EQ(cache->Bytes(), bytes);
+    }
+}
+
+TEST_F(TextureCacheTest, ManySizesOnScreenAtOnceAllStayAndABitmapHasOne) {
+    // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
+    cache->BeginFrame();
+    for (int i = 0; i < 10; ++i) ASSERT_NE(cache->Get(*svg, 200.0f + i * 10, 200, false), nullptr);
+    EXPECT_EQ(cache->Count(), 10u);
+    cache->BeginFrame();
+    ASSERT_NE(cache->Get(*svg, 400, 200, false), nullptr);
+    EXPECT_LE(cache->Count(), std::size_t(TextureCache::kSizesPerSprite));
+    const std::size_t vectors = cache->Count();
+
+    for (float size : {10.0f, 64.0f, 500.0f})
+        ASSERT_NE(cache->Get(*png, size, size, false), nullptr);
+    EXPECT_EQ(cache->Count(), vectors + 1);
+    EXPECT_NE(cache->Get(*png, 64, 64, true), cache->Get(*png, 64, 64, false));
+    EXPECT_EQ(cache->Count(), vectors + 2);
+}
+
+TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileGo) {
+    cache->BeginFrame();
+    ASSERT_NE(cache->Get(*svg, 50, 50, false), nullptr);  // drawn once
+    ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);  // drawn every frame
+    for (std::uint64_t i = 0; i < TextureCache::kIdleFrames; ++i) {
+        cache->BeginFrame();
+        ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);
+    }
+    EXPECT_EQ(cache->Count(), 2u);  // idle for exactly kIdleFrames: still there
+    cache->BeginFrame();
+    EXPECT_EQ(cache->Count(), 1u);
+    ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);
+    EXPECT_EQ(cache->Count(), 1u);
+    ASSERT_NE(cache->Get(*svg, 50, 50, false), nullptr);  // made again when shown again
+    EXPECT_EQ(cache->Count(), 2u);
 }
 
 }  // namespace
