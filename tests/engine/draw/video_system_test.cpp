@@ -152,6 +152,40 @@ TEST_F(VideoEvents, CaptureAtTheEndOfAFrameShowsThatFrame) {
     }
 }
 
+TEST(VideoWindow, FramesAreReadBackOnlyFromAWindowThatKeepsThem) {
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "kept" : "not kept");
+        Sprite::ClearCache();
+        World world;
+        VideoOptions options;
+        options.width = 200;
+        options.height = 100;
+        options.vsync = false;
+        options.readableFrames = readable;
+        auto* video =
+            static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
+        if (!video->HasWindow()) GTEST_SKIP() << "this video driver opens no window";
+        auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(2.5f);
+        camera->SetBackground({0, 0, 1, 1});
+        Log::Capture log;
+        world.RunFrame(1.0 / 60);
+        const Image first = video->CaptureScreen();
+        world.RunFrame(1.0 / 60);
+        const Image second = video->CaptureScreen();
+        if (readable) {
+            ASSERT_FALSE(first.Empty());
+            EXPECT_EQ(PixelAt(first, 100, 50), kBlue);
+            EXPECT_EQ(PixelAt(second, 10, 90), kBlue);
+            EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        } else {
+            EXPECT_TRUE(first.Empty());
+            EXPECT_TRUE(second.Empty());
+            EXPECT_EQ(log.Count("not kept for reading back"), 1);
+        }
+    }
+}
+
 // Fills the whole screen in the overlay pass.
 class Curtain : public OverlayDrawer {
 public:
