@@ -127,9 +127,16 @@ Decoded& Decode(const AudioClip& clip) {
         if (!it->second.music)
             Log::Error("sound '" + clip.Path() + "': MIDI cannot play (" + Mix_GetError() + ")");
     } else {
-        it->second.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!it->second.chunk)
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk)
             Log::Error("sound '" + clip.Path() + "': cannot decode (" + Mix_GetError() + ")");
+        // The mixer converts into a buffer sized for the worst case of resampling, often three
+        // times what the sound needs; the rest goes back (it frees the buffer with SDL_free).
+        if (chunk && chunk->allocated && chunk->alen > 0) {
+            if (void* tight = SDL_realloc(chunk->abuf, chunk->alen))
+                chunk->abuf = static_cast<Uint8*>(tight);
+        }
+        it->second.chunk = chunk;
     }
     return it->second;
 }

@@ -84,6 +84,19 @@ int TextDrawer::PixelSize(float pixelSize) {
                       kMaxPixels);
 }
 
+void TextDrawer::BeginFrame() {
+    ++_frame;
+    // The order runs from the most recently drawn, so the first line drawn lately met from the
+    // back means every newer one was drawn lately as well.
+    while (!_lines.order.empty()) {
+        auto oldest = _lines.map.find(_lines.order.back());
+        if (oldest->second.first.frame + kIdleFrames >= _frame) break;
+        SDL_DestroyTexture(oldest->second.first.texture);
+        _lines.map.erase(oldest);
+        _lines.order.pop_back();
+    }
+}
+
 TTF_Font* TextDrawer::Font(int size) {
     if (auto it = _fonts.find(size); it != _fonts.end()) {
         it->second.second = ++_fontUses;

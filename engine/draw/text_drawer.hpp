@@ -28,17 +28,25 @@ public:
     static constexpr int kMaxFonts = 4;
     static constexpr std::size_t kMaxLayouts = 512;  // wrapped texts remembered
     static constexpr std::size_t kMaxLines = 512;    // line textures kept
+    // Frames a line texture stays without being drawn. A line is rendered again in a fraction
+    // of a millisecond, so only what is on screen stays: text that grows or shrinks leaves no
+    // trail of textures at every size it passed.
+    static constexpr std::uint64_t kIdleFrames = 2;
 
     TextDrawer(SDL_Renderer* renderer, std::filesystem::path font);
     ~TextDrawer();
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
 
-    void BeginFrame() { ++_frame; }
+    // Marks the start of a frame; line textures not drawn for kIdleFrames go.
+    void BeginFrame();
     void Draw(std::string_view utf8, Rect box, float pixelSize, Color color, TextAlign align);
     Vec2 Measure(std::string_view utf8, float pixelSize, float wrapWidth);
     // True when the font has a glyph for every visible character of the text.
     bool Covers(std::string_view utf8);
+
+    std::size_t LineTextures() const { return _lines.map.size(); }
+    std::size_t OpenFonts() const { return _fonts.size(); }
 
 private:
     struct Line {

@@ -30,9 +30,10 @@ public:
     static constexpr std::size_t kBytesPerSprite = std::size_t(1) << 20;
     // Texture bytes kept before eviction starts (pixels x 4).
     static constexpr std::size_t kBudgetBytes = std::size_t(256) << 20;
-    // Frames a texture stays without being drawn (3 seconds at 60 a second): what a screen
-    // shows again soon is drawn from the cache, what it has put away stops holding memory.
-    static constexpr std::uint64_t kIdleFrames = 180;
+    // Frames a texture stays without being drawn (a second at 60 a second): what blinks or
+    // moves in and out of view is drawn from the cache, what a screen has put away (the
+    // palette in Game mode) stops holding memory and is rasterised again when shown again.
+    static constexpr std::uint64_t kIdleFrames = 60;
     // A vector picture is rasterised in bands of about this many bytes.
     static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 

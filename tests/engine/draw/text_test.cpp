@@ -1,11 +1,14 @@
 // Text: every script the game is translated into shows inside its box, lines wrap at the box
 // width, alignment moves the ink, and right-to-left text is put into display order.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "draw_fixture.hpp"
 #include "engine/draw/bidi.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/renderer.hpp"
+#include "engine/draw/text_drawer.hpp"
 
 namespace Engine {
 namespace {
@@ -130,6 +133,36 @@ TEST_F(TextDrawing, AlignmentMovesTheInk) {
                 break;
         }
     }
+}
+
+TEST(TextCaches, GrowingTextKeepsOnlyWhatIsOnScreenAndAFewFonts) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        TextDrawer text(renderer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        // "+12" growing a pixel a frame for 40 frames, beside a label drawn every frame.
+        for (int i = 0; i < 40; ++i) {
+            text.BeginFrame();
+            text.Draw("Level 4", {0, 0, 0, 0}, 20, {1, 1, 1, 1}, TextAlign::Left);
+            text.Draw("+12", {0, 30, 0, 0}, 20.0f + i, {1, 1, 1, 1}, TextAlign::Left);
+        }
+        // The label, and the sizes of "+12" drawn within the last kIdleFrames frames.
+        EXPECT_LE(text.LineTextures(), 1 + TextDrawer::kIdleFrames + 1);
+        EXPECT_GE(text.LineTextures(), 2u);
+        EXPECT_LE(text.OpenFonts(), std::size_t(TextDrawer::kMaxFonts));
+        // Once the text stops growing, the old sizes go and what is on screen stays.
+        for (int i = 0; i < 5; ++i) {
+            text.BeginFrame();
+            text.Draw("Level 4", {0, 0, 0, 0}, 20, {1, 1, 1, 1}, TextAlign::Left);
+            text.Draw("+12", {0, 30, 0, 0}, 59, {1, 1, 1, 1}, TextAlign::Left);
+        }
+        EXPECT_EQ(text.LineTextures(), 2u);
+    }
+    TTF_Quit();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST(Bidi, LinesAreReorderedForDisplay) {
