@@ -91,8 +91,12 @@ private:
     void FreeTree(Object* object);
     void RunStarts();
     void CompactComponents();
+    void Untick(Component* component);
     template <class Hook>
     void Call(Component* component, const char* hookName, Hook hook);
+    // Calls a per-frame hook of every started, enabled component that has it, in creation order.
+    template <class Hook>
+    void Tick(std::uint8_t bit, const char* hookName, Hook hook);
 
     Time _time;
     RoutineScheduler _routines{_time};
@@ -102,6 +106,11 @@ private:
     std::vector<Component*> _components;  // creation order; null where one was destroyed
     bool _startsPending = false;          // a component was enabled since RunStarts last looked
     bool _componentsHaveHoles = false;
+    // The components whose types may have per-frame hooks, in creation order; null where one
+    // was destroyed or turned out to have none. Most components never tick.
+    std::vector<Component*> _ticking;
+    bool _tickingHasHoles = false;
+    int _iterating = 0;  // loops over the lists above are running: they are not compacted
     std::vector<Component*> _batch;
     int _batchDepth = 0;
     std::vector<Weak<Object>> _pendingObjects;

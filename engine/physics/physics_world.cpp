@@ -707,8 +707,7 @@ void PhysicsWorld::WriteObject(PhysicsBody& b) {
     float angle = b.body->GetAngle();
     Vec2 position = FromB2(p);
     float rotation = angle * kDegreesPerRadian;
-    o.SetPosition(position);
-    o.SetRotation(rotation);
+    o.SetPositionAndRotation(position, rotation);
     b.bodyPosition = p;
     b.bodyAngle = angle;
     if (o.Parent()) {
@@ -905,6 +904,11 @@ void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
     if (!live()) return;
     Collider& mine = *self.Get();
     Collider& theirs = *other.Get();
+    _listeners.clear();
+    GatherListeners(mine.Owner());
+    if (Object* bodyObject = mine._shape->body->object; bodyObject != &mine.Owner())
+        GatherListeners(*bodyObject);
+    if (_listeners.empty()) return;  // most sides: ground, walls, plain blocks
     Contact contact;
     contact.ThisCollider = self;
     contact.OtherCollider = other;
@@ -915,10 +919,6 @@ void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
         contact.Normal = e.normal * sign;
         contact.RelativeVelocity = e.velocity * sign;
     }
-    _listeners.clear();
-    GatherListeners(mine.Owner());
-    if (Object* bodyObject = mine._shape->body->object; bodyObject != &mine.Owner())
-        GatherListeners(*bodyObject);
     for (std::size_t i = 0; i < _listeners.size(); ++i) {
         if (!live()) return;
         Component* c = _listeners[i].first.Get();
