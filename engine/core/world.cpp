@@ -75,6 +75,7 @@ void World::FlushDestruction() {
             _componentsHaveHoles = true;
             Untick(c);
             if (it != owner._components.end()) owner._components.erase(it);
+            ++_componentsVersion;
         }
         auto objects = std::move(_pendingObjects);
         _pendingObjects.clear();
@@ -164,6 +165,7 @@ void World::Untick(Component* c) {
 }
 
 void World::Attach(Component* component) {
+    ++_componentsVersion;
     component->_slot = _components.size();
     _components.push_back(component);
     component->_tickSlot = _ticking.size();
@@ -252,6 +254,7 @@ void World::FreeTree(Object* o) {
         c->MarkDead();
     }
     _componentsHaveHoles = true;
+    ++_componentsVersion;
     for (auto& s : _systems) s->OnObjectDestroyed(*this, *o);
     o->MarkDead();
     o->_components.clear();

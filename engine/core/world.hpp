@@ -54,6 +54,9 @@ public:
     template <class T>
     T* FindComponent() const;
     std::size_t ObjectCount() const { return _objects.size(); }
+    // Grows whenever a component is added to or removed from any object: caches of what
+    // components an object has compare it with the value they were made at.
+    std::uint64_t ComponentsVersion() const { return _componentsVersion; }
 
     // While a batch is open, added components wait; closing the outermost batch creates and
     // enables them in the order they were added. Template copies are built inside a batch so
@@ -109,6 +112,7 @@ private:
     // The components whose types may have per-frame hooks, in creation order; null where one
     // was destroyed or turned out to have none. Most components never tick.
     std::vector<Component*> _ticking;
+    std::uint64_t _componentsVersion = 0;
     bool _tickingHasHoles = false;
     int _iterating = 0;  // loops over the lists above are running: they are not compacted
     std::vector<Component*> _batch;
