@@ -30,7 +30,12 @@ World::~World() {
     std::vector<Object*> roots = _roots;
     for (Object* root : roots) DestroyNow(root);
     FlushDestruction();
+    // A system going away finds no others (nor itself) any more.
+    auto systems = std::move(_systems);
     _systems.clear();
+    _systemsByType.clear();
+    systems.clear();
+    _systemsByType.clear();
     if (!_detached && CurrentWorld() == this) CurrentWorld() = _previous;
 }
 
@@ -120,6 +125,7 @@ void World::EndBatch() {
 
 WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
     _systems.push_back(std::move(system));
+    _systemsByType.clear();
     return _systems.back().get();
 }
 

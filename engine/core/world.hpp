@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +106,8 @@ private:
     Time _time;
     RoutineScheduler _routines{_time};
     std::vector<std::unique_ptr<WorldSystem>> _systems;
+    // GetSystem's answers (a T* as void*, null for none) by the type asked for.
+    mutable std::vector<std::pair<const std::type_info*, void*>> _systemsByType;
     std::unordered_map<const Object*, std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components;  // creation order; null where one was destroyed
@@ -132,9 +136,15 @@ T* World::FindComponent() const {
 
 template <class T>
 T* World::GetSystem() const {
+    // Asked by many components every frame; the cross-casts are made once per type.
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, system] : _systemsByType)
+        if (known == type) return static_cast<T*>(system);
+    T* found = nullptr;
     for (const auto& s : _systems)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(s.get()))) break;
+    _systemsByType.emplace_back(type, found);
+    return found;
 }
 
 }  // namespace Engine
