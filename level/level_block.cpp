@@ -56,10 +56,10 @@ void LevelBlock::OnStart() {
 }
 
 void LevelBlock::OnUpdate() {
-    Engine::Input* input = InputOf(GetWorld());
-    if (!input || !input->PointerPressed() || _drag.IsRunning()) return;
     // Such a drag would end at once and silently; no need to look where the pointer is.
     if (_locked || _mode == Level::State::Game) return;
+    Engine::Input* input = InputOf(GetWorld());
+    if (!input || !input->PointerPressed() || _drag.IsRunning()) return;
     if (PointerOnBlock()) _drag = StartRoutine(Drag());
 }
 

@@ -2,6 +2,8 @@
 // points of the frame (see World::RunFrame); a hook that throws is logged and the frame goes on.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/routine.hpp"
@@ -55,11 +57,13 @@ protected:
     // Once, before its first OnUpdate, at step 4 of the first frame it is enabled and active.
     virtual void OnStart() {}
     // Every frame, in creation order (step 4).
-    virtual void OnUpdate() {}
+    virtual void OnUpdate();
     // Every frame after all updates and frame routines (step 6).
-    virtual void OnLateUpdate() {}
+    virtual void OnLateUpdate();
     // Every physics step, before the physics world steps (step 2).
-    virtual void OnFixedUpdate() {}
+    virtual void OnFixedUpdate();
+    // (The three bodies above tell the world that a type has no such hook, so it stops calling
+    // them; an override must not call them.)
     // When its destruction takes effect (end of the frame it was requested in).
     virtual void OnDestroy() {}
 
@@ -72,7 +76,11 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _tornDown = false;  // OnDestroy has run
-    std::size_t _slot = 0;   // index in the world's creation-order list
+    // The per-frame hooks this type may have; a bit goes when the hook's empty default body runs.
+    enum : std::uint8_t { TickUpdate = 1, TickLateUpdate = 2, TickFixedUpdate = 4, TickAll = 7 };
+    std::uint8_t _ticks = TickAll;
+    std::size_t _slot = 0;      // index in the world's creation-order list
+    std::size_t _tickSlot = 0;  // index in the world's list of components with per-frame hooks
 };
 
 }  // namespace Engine

@@ -94,11 +94,16 @@ const Object::Affine& Object::WorldMatrix() const {
                  cs * _localScale.y, _localPosition.x,   _localPosition.y};
     if (!_parent) {
         _worldMatrix = local;
+        _worldMatrix.rotation = _localRotation;
     } else {
         const Affine& p = _parent->WorldMatrix();
-        _worldMatrix = {p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
-                  p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
-                  p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+        _worldMatrix = {p.a * local.a + p.c * local.b,
+                        p.b * local.a + p.d * local.b,
+                        p.a * local.c + p.c * local.d,
+                        p.b * local.c + p.d * local.d,
+                        p.a * local.tx + p.c * local.ty + p.tx,
+                        p.b * local.tx + p.d * local.ty + p.ty,
+                        p.rotation + _localRotation};
     }
     _worldMatrixValid = true;
     return _worldMatrix;
@@ -148,11 +153,22 @@ void Object::SetPosition(Vec2 p) {
 }
 
 float Object::Rotation() const {
-    return _parent ? _parent->Rotation() + _localRotation : _localRotation;
+    return WorldMatrix().rotation;
 }
 
 void Object::SetRotation(float degrees) {
     SetLocalRotation(_parent ? degrees - _parent->Rotation() : degrees);
+}
+
+void Object::SetPositionAndRotation(Vec2 p, float degrees) {
+    if (_parent) {
+        _localPosition = _parent->InverseTransformPoint(p);
+        _localRotation = degrees - _parent->Rotation();
+    } else {
+        _localPosition = p;
+        _localRotation = degrees;
+    }
+    BumpTransform();
 }
 
 Vec2 Object::LossyScale() const {

@@ -63,6 +63,8 @@ public:
     void SetPosition(Vec2 p);
     float Rotation() const;
     void SetRotation(float degrees);
+    // Both at once (one change for those that watch TransformVersion).
+    void SetPositionAndRotation(Vec2 p, float degrees);
     Vec2 LossyScale() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
@@ -96,6 +98,7 @@ private:
     // back each step, and each read would otherwise walk the whole parent chain.
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        float rotation = 0;  // the world rotation in degrees, kept beside the map
     };
     const Affine& WorldMatrix() const;
     template <class T>

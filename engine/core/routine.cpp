@@ -119,8 +119,9 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 void RoutineScheduler::StopAll(const Component* owner) {
     // Index loop: stopping never adds entries, but a copy keeps each state alive meanwhile.
     for (std::size_t i = 0; i < _routines.size(); ++i) {
+        if (_routines[i]->owner != owner) continue;
         auto s = _routines[i];
-        if (s->owner == owner) Stop(RoutineHandle(s));
+        Stop(RoutineHandle(s));
     }
     if (_passDepth == 0) Compact();
 }
@@ -173,17 +174,19 @@ void RoutineScheduler::ResumeWhere(Ready ready) {
     // Routines started during the pass are appended and wait for their own first point.
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto s = _routines[i];
-        if (s->finished || s->running || !s->handle) continue;
+        RoutineState& state = *_routines[i];
+        if (state.finished || state.running || !state.handle) continue;
         bool go = false;
         try {
-            go = ready(Promise(s->handle));
+            go = ready(Promise(state.handle));
         } catch (const std::exception& e) {
             Log::Exception(std::string("routine wait condition failed: ") + e.what());
-            Destroy(*s);
+            Destroy(state);
             continue;
         }
-        if (go) Resume(*s);
+        if (!go) continue;
+        auto keep = _routines[i];  // the list may grow (and move) while it runs
+        Resume(*keep);
     }
     if (--_passDepth == 0) Compact();
 }

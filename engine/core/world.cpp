@@ -30,7 +30,12 @@ World::~World() {
     std::vector<Object*> roots = _roots;
     for (Object* root : roots) DestroyNow(root);
     FlushDestruction();
+    // A system going away finds no others (nor itself) any more.
+    auto systems = std::move(_systems);
     _systems.clear();
+    _systemsByType.clear();
+    systems.clear();
+    _systemsByType.clear();
     if (!_detached && CurrentWorld() == this) CurrentWorld() = _previous;
 }
 
@@ -73,14 +78,16 @@ void World::FlushDestruction() {
                                    [c](const auto& p) { return p.get() == c; });
             _components[c->_slot] = nullptr;
             _componentsHaveHoles = true;
+            Untick(c);
             if (it != owner._components.end()) owner._components.erase(it);
+            ++_componentsVersion;
         }
         auto objects = std::move(_pendingObjects);
         _pendingObjects.clear();
         for (auto& weak : objects)
             if (Object* o = weak.Get()) DestroyNow(o);
     }
-    if (_componentsHaveHoles) CompactComponents();
+    if ((_componentsHaveHoles || _tickingHasHoles) && _iterating == 0) CompactComponents();
 }
 
 void World::KeepAcrossScenes(Object* object) {
@@ -118,6 +125,7 @@ void World::EndBatch() {
 
 WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
     _systems.push_back(std::move(system));
+    _systemsByType.clear();
     return _systems.back().get();
 }
 
@@ -139,9 +147,35 @@ void World::Call(Component* component, const char* hookName, Hook hook) {
     }
 }
 
+template <class Hook>
+void World::Tick(std::uint8_t bit, const char* hookName, Hook hook) {
+    ++_iterating;
+    // Components added meanwhile begin next time.
+    const std::size_t count = _ticking.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _ticking[i];
+        if (!c || !(c->_ticks & bit) || !c->_started || !c->_enableNotified || c->_destroyRequested)
+            continue;
+        Call(c, hookName, [&hook, c] { hook(c); });
+        // Still listed means still alive (destruction unlists first).
+        if (_ticking[i] == c && !(c->_ticks & Component::TickAll)) Untick(c);
+    }
+    --_iterating;
+}
+
+void World::Untick(Component* c) {
+    if (c->_tickSlot < _ticking.size() && _ticking[c->_tickSlot] == c) {
+        _ticking[c->_tickSlot] = nullptr;
+        _tickingHasHoles = true;
+    }
+}
+
 void World::Attach(Component* component) {
+    ++_componentsVersion;
     component->_slot = _components.size();
     _components.push_back(component);
+    component->_tickSlot = _ticking.size();
+    _ticking.push_back(component);
     if (_batchDepth > 0)
         _batch.push_back(component);
     else
@@ -222,9 +256,11 @@ void World::FreeTree(Object* o) {
         if (_batchDepth > 0) std::erase(_batch, c.get());
         TearDown(c.get());  // one added by a hook during the teardown above
         _components[c->_slot] = nullptr;
+        Untick(c.get());
         c->MarkDead();
     }
     _componentsHaveHoles = true;
+    ++_componentsVersion;
     for (auto& s : _systems) s->OnObjectDestroyed(*this, *o);
     o->MarkDead();
     o->_components.clear();
@@ -235,18 +271,23 @@ void World::CompactComponents() {
     std::erase(_components, nullptr);
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_slot = i;
     _componentsHaveHoles = false;
+    std::erase(_ticking, nullptr);
+    for (std::size_t i = 0; i < _ticking.size(); ++i) _ticking[i]->_tickSlot = i;
+    _tickingHasHoles = false;
 }
 
 void World::RunStarts() {
     // Called at every step and frame; most of them have nothing new to start.
     if (!_startsPending) return;
     _startsPending = false;
+    ++_iterating;
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (!c || c->_started || !c->_enableNotified || c->_destroyRequested) continue;
         c->_started = true;
         Call(c, "OnStart", [c] { c->OnStart(); });
     }
+    --_iterating;
 }
 
 void World::RunFrame(double realSeconds) {
@@ -266,12 +307,7 @@ void World::RunFrame(double realSeconds) {
     while (t.FixedTime + Time::FixedDeltaTime <= t.ScaledTime + kStepSlack) {
         t.FixedTime += Time::FixedDeltaTime;
         RunStarts();
-        const std::size_t count = _components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enableNotified && !c->_destroyRequested)
-                Call(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-        }
+        Tick(Component::TickFixedUpdate, "OnFixedUpdate", [](Component* c) { c->OnFixedUpdate(); });
         for (std::size_t i = 0; i < _systems.size(); ++i)
             _systems[i]->OnPhysicsStep(*this, Time::FixedDeltaTime);
         ++t.PhysicsStepCount;
@@ -283,27 +319,13 @@ void World::RunFrame(double realSeconds) {
 
     // 4. Starts, then updates in creation order; components added meanwhile begin next frame.
     RunStarts();
-    {
-        const std::size_t count = _components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enableNotified && !c->_destroyRequested)
-                Call(c, "OnUpdate", [c] { c->OnUpdate(); });
-        }
-    }
+    Tick(Component::TickUpdate, "OnUpdate", [](Component* c) { c->OnUpdate(); });
 
     // 5. Frame routines.
     _routines.ResumeFrameWaits();
 
     // 6. After-updates.
-    {
-        const std::size_t count = _components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enableNotified && !c->_destroyRequested)
-                Call(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
-        }
-    }
+    Tick(Component::TickLateUpdate, "OnLateUpdate", [](Component* c) { c->OnLateUpdate(); });
 
     // 7. Deferred destruction.
     FlushDestruction();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,9 @@ public:
     template <class T>
     T* FindComponent() const;
     std::size_t ObjectCount() const { return _objects.size(); }
+    // Grows whenever a component is added to or removed from any object: caches of what
+    // components an object has compare it with the value they were made at.
+    std::uint64_t ComponentsVersion() const { return _componentsVersion; }
 
     // While a batch is open, added components wait; closing the outermost batch creates and
     // enables them in the order they were added. Template copies are built inside a batch so
@@ -91,17 +96,29 @@ private:
     void FreeTree(Object* object);
     void RunStarts();
     void CompactComponents();
+    void Untick(Component* component);
     template <class Hook>
     void Call(Component* component, const char* hookName, Hook hook);
+    // Calls a per-frame hook of every started, enabled component that has it, in creation order.
+    template <class Hook>
+    void Tick(std::uint8_t bit, const char* hookName, Hook hook);
 
     Time _time;
     RoutineScheduler _routines{_time};
     std::vector<std::unique_ptr<WorldSystem>> _systems;
+    // GetSystem's answers (a T* as void*, null for none) by the type asked for.
+    mutable std::vector<std::pair<const std::type_info*, void*>> _systemsByType;
     std::unordered_map<const Object*, std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components;  // creation order; null where one was destroyed
     bool _startsPending = false;          // a component was enabled since RunStarts last looked
     bool _componentsHaveHoles = false;
+    // The components whose types may have per-frame hooks, in creation order; null where one
+    // was destroyed or turned out to have none. Most components never tick.
+    std::vector<Component*> _ticking;
+    std::uint64_t _componentsVersion = 0;
+    bool _tickingHasHoles = false;
+    int _iterating = 0;  // loops over the lists above are running: they are not compacted
     std::vector<Component*> _batch;
     int _batchDepth = 0;
     std::vector<Weak<Object>> _pendingObjects;
@@ -119,9 +136,15 @@ T* World::FindComponent() const {
 
 template <class T>
 T* World::GetSystem() const {
+    // Asked by many components every frame; the cross-casts are made once per type.
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, system] : _systemsByType)
+        if (known == type) return static_cast<T*>(system);
+    T* found = nullptr;
     for (const auto& s : _systems)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(s.get()))) break;
+    _systemsByType.emplace_back(type, found);
+    return found;
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact.hpp"
@@ -707,8 +708,7 @@ void PhysicsWorld::WriteObject(PhysicsBody& b) {
     float angle = b.body->GetAngle();
     Vec2 position = FromB2(p);
     float rotation = angle * kDegreesPerRadian;
-    o.SetPosition(position);
-    o.SetRotation(rotation);
+    o.SetPositionAndRotation(position, rotation);
     b.bodyPosition = p;
     b.bodyAngle = angle;
     if (o.Parent()) {
@@ -875,7 +875,7 @@ void PhysicsWorld::Deliver(const Event& e) {
     DeliverSide(e, e.hi, e.lo, -1);
 }
 
-void PhysicsWorld::GatherListeners(Object& object) {
+void PhysicsWorld::GatherListeners(Object& object, ListenerList& out) {
     // Every contact event of every step comes here, and a cross-cast walks the type's whole
     // hierarchy. Within a complete object of one type the listener part always sits at the same
     // distance from the component part, so the cast is made once per type and its offset kept.
@@ -895,8 +895,23 @@ void PhysicsWorld::GatherListeners(Object& object) {
         if (!known->second.Listens) continue;
         auto* listener = reinterpret_cast<ContactListener*>(reinterpret_cast<char*>(component) +
                                                             known->second.Offset);
-        _listeners.emplace_back(Weak<Component>(component), listener);
+        out.emplace_back(Weak<Component>(component), listener);
     }
+}
+
+const std::shared_ptr<const ListenerList>& PhysicsWorld::ListenersOf(PhysicsShape& shape) {
+    Object& own = *shape.object;
+    const Object* bodyObject = shape.body->object;
+    std::uint64_t version = own.GetWorld().ComponentsVersion();
+    if (shape.listeners && shape.listenersVersion == version && shape.listenersBody == bodyObject)
+        return shape.listeners;
+    auto list = std::make_shared<ListenerList>();
+    GatherListeners(own, *list);
+    if (bodyObject != &own) GatherListeners(*const_cast<Object*>(bodyObject), *list);
+    shape.listeners = std::move(list);
+    shape.listenersVersion = version;
+    shape.listenersBody = bodyObject;
+    return shape.listeners;
 }
 
 void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
@@ -905,6 +920,9 @@ void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
     if (!live()) return;
     Collider& mine = *self.Get();
     Collider& theirs = *other.Get();
+    // Kept alive here: a callback may remove the shape and its list with it.
+    std::shared_ptr<const ListenerList> listeners = ListenersOf(*mine._shape);
+    if (listeners->empty()) return;  // most sides: ground, walls, plain blocks
     Contact contact;
     contact.ThisCollider = self;
     contact.OtherCollider = other;
@@ -915,15 +933,11 @@ void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
         contact.Normal = e.normal * sign;
         contact.RelativeVelocity = e.velocity * sign;
     }
-    _listeners.clear();
-    GatherListeners(mine.Owner());
-    if (Object* bodyObject = mine._shape->body->object; bodyObject != &mine.Owner())
-        GatherListeners(*bodyObject);
-    for (std::size_t i = 0; i < _listeners.size(); ++i) {
+    for (const auto& [weak, part] : *listeners) {
         if (!live()) return;
-        Component* c = _listeners[i].first.Get();
+        Component* c = weak.Get();
         if (!c || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
-        ContactListener& listener = *_listeners[i].second;
+        ContactListener& listener = *part;
         const char* hook = "OnTriggerStay";
         try {
             switch (e.kind) {

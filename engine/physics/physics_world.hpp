@@ -66,6 +66,9 @@ struct PhysicsBody {
     std::vector<PhysicsShape*> shapes;
 };
 
+// The contact listeners that hear about a collider's contacts, with the component each is part of.
+using ListenerList = std::vector<std::pair<Weak<Component>, ContactListener*>>;
+
 struct PhysicsShape {
     Collider* collider = nullptr;
     Object* object = nullptr;  // the collider's, read at every step
@@ -76,6 +79,10 @@ struct PhysicsShape {
     std::uint64_t seenVersion = 0;  // the object's TransformVersion the fixture was made for
     BodyFrame frame;                // the map the fixture was made with
     bool warned = false;
+    // Its listeners as last gathered, while the world's components and the body stay the same.
+    std::shared_ptr<const ListenerList> listeners;
+    std::uint64_t listenersVersion = 0;
+    const Object* listenersBody = nullptr;
 };
 
 struct PhysicsJoint {
@@ -173,7 +180,8 @@ private:
     void Deliver(const Event& event);
     void DeliverSide(const Event& event, const Weak<Collider>& self, const Weak<Collider>& other,
                      float sign);
-    void GatherListeners(Object& object);
+    void GatherListeners(Object& object, ListenerList& out);
+    const std::shared_ptr<const ListenerList>& ListenersOf(PhysicsShape& shape);
     static bool Live(const Weak<Collider>& collider);
     Pair* FindPair(PhysicsShape* a, PhysicsShape* b, bool trigger, bool insert);
     void ForgetPairs(const PhysicsShape* shape);
@@ -190,7 +198,6 @@ private:
 
     std::vector<Pair> _pairs;  // sorted by (lo, hi, trigger)
     std::vector<Event> _exits, _enters, _stays;
-    std::vector<std::pair<Weak<Component>, ContactListener*>> _listeners;
     struct ListenerType {
         bool Listens = false;
         std::ptrdiff_t Offset = 0;  // bytes from the Component part to the ContactListener part

@@ -7,11 +7,13 @@
 #include "engine/app/runner.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/template.hpp"
+#include "engine/log/log.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/game.hpp"
 #include "level/base_star.hpp"
+#include "level/button_move.hpp"
 #include "level/car_engine.hpp"
 #include "level/finish.hpp"
 #include "level/level.hpp"
@@ -181,6 +183,54 @@ TEST_F(LevelPlay, ACarThatFellOffTheWorldIsBackAtTheStartInEdit) {
     Switch(State::Game);
     Frames(30);
     EXPECT_GT(Car().Position().y, -4) << "it stands on the road again";
+}
+
+TEST_F(LevelPlay, ACarOnItsRoofBesideABarrelAmongAPileOfBlocksComesBackInEdit) {
+    Engine::Log::Capture log;
+    Open(4);
+    Engine::Vec2 start = Car().Position();
+    auto place = [&](const char* path, Engine::Vec2 at) {
+        return Engine::Template::Load(path)->Instantiate(World(), layout->Items(),
+                                                         at - layout->Items()->Position());
+    };
+    Engine::Object* barrel = place("blocks/barrel_0.json", start + Engine::Vec2{1.6f, 0});
+    Engine::Weak<Engine::Object> weakBarrel = barrel;
+    // Sixty blocks anywhere: on the car, in the ground, on each other, beyond the band (those
+    // go at their first drop, as a dropped block does).
+    std::vector<Engine::Weak<Engine::Object>> pile;
+    const char* kinds[] = {"blocks/box_0.json", "blocks/ball_1.json", "blocks/board_2.json",
+                           "blocks/left_slope_0.json", "blocks/right_slope_2.json"};
+    for (int i = 0; i < 60; ++i)
+        pile.emplace_back(place(kinds[i % 5], {-8.0f + 0.27f * static_cast<float>(i),
+                                               -3.0f + 0.11f * static_cast<float>(i % 40)}));
+    Frames(2);
+    std::erase_if(pile, [](const auto& b) { return !b; });
+    ASSERT_GT(pile.size(), 30u);
+    std::vector<Engine::Vec2> before;
+    for (const auto& b : pile) before.push_back(b->Position());
+
+    Switch(State::Game);
+    Car().SetPositionAndRotation(start + Engine::Vec2{0, 1}, 180);  // upside down
+    for (int i = 0; i < 150; ++i) {
+        ButtonMove::EventPress.Register(ButtonMove::Direction::Right);
+        Frames(1);
+    }
+    EXPECT_FALSE(weakBarrel) << "the car set it off";
+
+    Switch(State::Edit);
+    EXPECT_NEAR(Car().Position().x, start.x, 1e-3);
+    EXPECT_NEAR(Car().Position().y, start.y, 1e-3);
+    EXPECT_NEAR(Car().Rotation(), 0, 1e-3);
+    for (std::size_t i = 0; i < pile.size(); ++i) {
+        ASSERT_TRUE(pile[i]) << "block " << i << " is kept through the run";
+        EXPECT_NEAR(pile[i]->Position().x, before[i].x, 1e-3) << "block " << i;
+        EXPECT_NEAR(pile[i]->Position().y, before[i].y, 1e-3) << "block " << i;
+    }
+    EXPECT_FALSE(weakBarrel) << "an exploded barrel is gone for good";
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("[exception]"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -146,6 +146,36 @@ TEST(FrameOrder, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(calls, (Calls{"b.start", "b.fixed", "b.update", "b.late"}));
 }
 
+TEST(FrameOrder, HooksKeepCreationOrderWhenOthersDieMidFrame) {
+    Calls calls;
+    World world;
+    struct Quiet : Component {};  // no per-frame hooks: the world stops asking it
+    struct Killer : Component {
+        Object* victim = nullptr;
+        void OnUpdate() override {
+            if (victim && GetWorld().GetTime().FrameCount == 2)
+                GetWorld().DestroyImmediately(victim);
+        }
+    };
+    world.CreateObject("a")->AddComponent<Recorder>(calls, "a");
+    world.CreateObject("q")->AddComponent<Quiet>();
+    auto* killer = world.CreateObject("k")->AddComponent<Killer>();
+    killer->victim = world.CreateObject("b");
+    killer->victim->AddComponent<Recorder>(calls, "b");
+    world.CreateObject("q2")->AddComponent<Quiet>();
+    world.CreateObject("c")->AddComponent<Recorder>(calls, "c");
+    world.GetTime().TimeScale = 0;  // no physics steps: updates only
+    world.RunFrame(1.0 / 60);
+    calls.clear();
+    world.RunFrame(1.0 / 60);  // b goes at once, in the middle of the update pass
+    EXPECT_EQ(calls, (Calls{"a.update", "b.disable", "b.destroy", "c.update", "a.late", "c.late"}));
+    calls.clear();
+    world.CreateObject("d")->AddComponent<Recorder>(calls, "d");
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(calls, (Calls{"d.create", "d.enable", "d.start", "a.update", "c.update", "d.update",
+                            "a.late", "c.late", "d.late"}));
+}
+
 TEST(Lifecycle, ActivationEnablingAndDeferredDestruction) {
     Calls calls;
     World world;

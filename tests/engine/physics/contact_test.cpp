@@ -272,5 +272,20 @@ TEST(Contacts, OnlyEnabledListenersHear) {
     EXPECT_EQ(s.ballLog->Count("enter"), 1);
 }
 
+TEST(Contacts, ListenersAddedOrRemovedDuringAnOverlapHearFromTheNextStep) {
+    ThroughTrigger s;
+    s.Frames(36);  // 0.6 s: the ball is inside the gate (from 0.3 s to 0.9 s)
+    ASSERT_EQ(s.gateLog->Count("enter"), 1);
+    int stays = s.gateLog->Count("stay");
+    auto* late = s.gate->AddComponent<ContactLog>();
+    Weak<ContactLog> gone = s.ballLog;
+    s.world.Destroy(s.ballLog);  // its side goes quiet; the gate's side goes on
+    s.Frames(12);                // ten more steps, still inside
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(late->Count("stay"), 10);
+    EXPECT_EQ(late->Count("enter"), 0) << "it came after the enter";
+    EXPECT_EQ(s.gateLog->Count("stay"), stays + 10);
+}
+
 }  // namespace
 }  // namespace Engine::PhysicsTest
