@@ -1,7 +1,7 @@
 // A played level: one second of Game mode of the busiest level with 30 extra blocks, through the
 // whole engine (objects, components, the level's followers, the event pump, contacts) against
-// the same bodies stepped by Box2D alone; and the peak memory of the game playing that level in
-// a full-HD window against an empty SDL2 window of the same size.
+// the same bodies stepped by Box2D alone; and the peak memory of the game playing that level
+// through to its win window in a full-HD window against an empty SDL2 window of the same size.
 //
 // The busiest level is level 4: besides its ground, stars and finish it is the only one with
 // moving pieces of its own (a barrel and a crate), and moving bodies are what a step costs.
@@ -498,8 +498,11 @@ void MemoryMeasured(benchmark::State& state) {
                            .string();
     std::string solution =
         std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) + ".solution.json";
+    // A window runs on the real clock at about 60 frames a second: the solution reaches the
+    // finish after about five seconds, and 420 frames take the run through the win window's
+    // arrival on any machine, fast or slow.
     ReportPeak(state, {NR_GAME_EXE, "--scene", "Level", "--level", std::to_string(kLevel), "--size",
-                       "1920x1080", "--frames", "300", "--script", solution, "--data-dir", data});
+                       "1920x1080", "--frames", "420", "--script", solution, "--data-dir", data});
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }

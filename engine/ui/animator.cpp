@@ -62,6 +62,15 @@ void Animator::OnCreate() {
 void Animator::OnEnable() {
     _state = -1;
     _time = 0;
+    ShowFirstPose();
+}
+
+void Animator::ShowFirstPose() {
+    if (!_controller || _controller->States().empty()) return;
+    Enter(_controller->DefaultState());
+    ApplyPose();
+    _state = -1;  // entered for real, with its events, at the first update
+    _time = 0;
 }
 
 void Animator::OnUpdate() {
@@ -79,6 +88,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _state = -1;
     _time = 0;
     _targets.clear();
+    if (IsActiveAndEnabled()) ShowFirstPose();
 }
 
 void Animator::WarnUnknown(std::string_view parameter) {

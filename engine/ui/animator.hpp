@@ -80,6 +80,10 @@ private:
     bool Holds(const AnimTransition& t) const;
     int TakeTransition();
     void ApplyPose();
+    // The default state's pose at its start, without entering it: what is drawn before the
+    // first update (a window made during a frame is drawn at that frame's end) already shows
+    // it, instead of the pose the object was made with.
+    void ShowFirstPose();
     void FireEvents(float from, float to, bool includeFrom);
     void Dispatch(const std::string& name);
     void WarnUnknown(std::string_view parameter);

@@ -151,6 +151,34 @@ struct Machine : UiWorld {
     }
 };
 
+TEST(AnimatorStates, TheFirstDrawnFrameAlreadyShowsTheDefaultStatesStartingPose) {
+    const char* popIn = R"({
+      "clips": {"Show": {"tracks": [{"path": "Panel", "property": "scale",
+                                     "keys": [[0, [0.2, 0.2]], [0.25, [1, 1]]]}]}},
+      "states": {"Show": {"clip": "Show"}}
+    })";
+    std::string error;
+    auto controller = AnimatorController::Parse(popIn, &error);
+    ASSERT_TRUE(controller) << error;
+    for (bool madeInactive : {false, true}) {
+        SCOPED_TRACE(madeInactive ? "woken later" : "given its controller while awake");
+        UiWorld ui;
+        RectTransform* root = ui.Element("Window", nullptr, {0, 0}, {800, 600});
+        RectTransform* panel = ui.Element("Panel", &root->Owner(), {0, 0}, {700, 500});
+        if (madeInactive) root->Owner().SetActive(false);
+        auto* animator = root->Owner().AddComponent<Animator>();
+        animator->SetController(controller);
+        EXPECT_EQ(panel->Owner().LocalScale(), madeInactive ? Vec2(1, 1) : Vec2(0.2f, 0.2f));
+        root->Owner().SetActive(true);
+        EXPECT_EQ(panel->Owner().LocalScale(), (Vec2{0.2f, 0.2f})) << "before any update";
+        ui.Frame();
+        EXPECT_EQ(animator->CurrentState(), "Show");
+        EXPECT_EQ(panel->Owner().LocalScale(), (Vec2{0.2f, 0.2f})) << "the clip starts here";
+        ui.Frame();
+        EXPECT_GT(panel->Owner().LocalScale().x, 0.2f);
+    }
+}
+
 TEST(AnimatorStates, FlagsChooseBetweenTransitionsOfTheSameTrigger) {
     Machine ui;
     ui.animator->SetTrigger("Go");
