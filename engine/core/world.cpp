@@ -30,7 +30,8 @@ World::~World() {
     std::vector<Object*> roots = _roots;
     for (Object* root : roots) DestroyNow(root);
     FlushDestruction();
-    // A system going away finds no others (nor itself) any more.
+    // A system going away finds no others (nor itself) any more: the list is empty while they
+    // go, and what their lookups meanwhile kept goes after them.
     auto systems = std::move(_systems);
     _systems.clear();
     _systemsByType.clear();
