@@ -8,7 +8,7 @@
 #include "engine/draw/sprite.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log/log.hpp"
-#include "engine/ui/aspect_ratio_fitter.hpp"
+#include "engine/ui/ratio_fitter.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "game/game.hpp"
 

@@ -227,10 +227,8 @@ TEST_F(LevelPlay, ACarOnItsRoofBesideABarrelAmongAPileOfBlocksComesBackInEdit) {
         EXPECT_NEAR(pile[i]->Position().y, before[i].y, 1e-3) << "block " << i;
     }
     EXPECT_FALSE(weakBarrel) << "an exploded barrel is gone for good";
-    for (const std::string& line : log.Lines())
-        EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
-    for (const std::string& line : log.Lines())
-        EXPECT_EQ(line.find("[exception]"), std::string::npos) << line;
+    EXPECT_FALSE(log.Contains("[error]") || log.Contains("[exception]"))
+        << ::testing::PrintToString(log.Lines());
 }
 
 }  // namespace

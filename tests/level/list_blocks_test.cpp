@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/aspect_ratio_fitter.hpp"
+#include "engine/ui/ratio_fitter.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "level/palette_scene.hpp"
