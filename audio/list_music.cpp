@@ -1,7 +1,7 @@
 #include "audio/list_music.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(ListMusic);
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/list_music_config.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class ListMusic : public Engine::Component {
 public:

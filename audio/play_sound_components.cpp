@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "audio/audio_controller.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/particle_burst.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class PlaySoundOnClickButton : public Engine::Component {
 public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/renderer.hpp"

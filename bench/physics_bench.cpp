@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/chain_collider.hpp"
 #include "engine/physics/circle_collider.hpp"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/store/prefs.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "pairs.hpp"
 
 namespace {

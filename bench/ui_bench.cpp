@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"

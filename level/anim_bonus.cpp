@@ -1,10 +1,10 @@
 #include "level/anim_bonus.hpp"
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/draw/camera.hpp"
-#include "engine/ui/animator.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class AnimBonus : public Engine::Component {
 public:

@@ -1,7 +1,7 @@
 #include "level/barrel.hpp"
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "level/part_car.hpp"
 #include "level/spawn.hpp"

@@ -3,7 +3,7 @@
 // explosion effect where it stood and is gone for good, also after a return to Edit mode.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/physics/contact.hpp"
 #include "level/barrel_events.hpp"

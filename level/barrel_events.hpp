@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/events/type_event.hpp"
-#include "engine/core/vec2.hpp"
+#include "engine/world/vec2.hpp"
 
 struct BarrelEvents {
     static inline Core::TypeEvent<Engine::Vec2, float, float> EventExplosion{

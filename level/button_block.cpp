@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/input/input.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/ratio_fitter.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "game/game.hpp"

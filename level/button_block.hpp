@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "game/block.hpp"

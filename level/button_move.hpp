@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/ui/pointer_events.hpp"
 
 class ButtonMove : public Engine::Component,

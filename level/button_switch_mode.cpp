@@ -1,8 +1,8 @@
 #include "level/button_switch_mode.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/button.hpp"
 
 NR_COMPONENT(ButtonSwitchMode);

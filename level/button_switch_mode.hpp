@@ -3,7 +3,7 @@
 // again.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "level/level.hpp"
 
 class ButtonSwitchMode : public Engine::Component {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_joint.hpp"
 #include "game/car.hpp"

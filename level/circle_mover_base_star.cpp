@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "level/finish.hpp"
 

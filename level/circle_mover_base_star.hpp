@@ -2,7 +2,7 @@
 // every mode, until the finish stops it where it is.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class CircleMoverBaseStar : public Engine::Component {
 public:

@@ -1,7 +1,7 @@
 #include "level/explosion.hpp"
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 
 NR_COMPONENT(Explosion);

@@ -2,7 +2,7 @@
 // and the puff of a thawing star.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class Explosion : public Engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "level/finish.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "level/car_engine.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/physics/contact.hpp"
 #include "level/level.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "core/events/type_event.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 
 class LevelConfig;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "audio/audio_controller.hpp"
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/input/input.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"

@@ -9,7 +9,7 @@
 
 #include "core/events/type_event.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/physics/contact.hpp"

@@ -1,8 +1,8 @@
 #include "level/level_body.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 NR_COMPONENT(LevelBody);
 

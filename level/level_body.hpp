@@ -3,7 +3,7 @@
 // body and stands it upright, so a run never leaves a tumbling piece behind.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "level/level.hpp"
 

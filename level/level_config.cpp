@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/input/input.hpp"
 #include "game/game.hpp"

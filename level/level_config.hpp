@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "level/level.hpp"
 

@@ -1,6 +1,6 @@
 #include "level/level_ui.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 
 NR_COMPONENT(LevelUI);

@@ -3,7 +3,7 @@
 // hidden in one mode comes back in the other.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "level/level.hpp"
 
 class LevelUI : public Engine::Component {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/component.hpp"
-#include "engine/core/vec2.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/vec2.hpp"
 
 class LinesMoverBaseStar : public Engine::Component {
 public:

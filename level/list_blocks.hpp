@@ -2,7 +2,7 @@
 // order, rebuilt whole after every purchase.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "game/block.hpp"
 

@@ -1,5 +1,5 @@
 #include "level/part_car.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(PartCar);

@@ -2,6 +2,6 @@
 // blocks and barrels react only to colliders whose object carries it.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class PartCar : public Engine::Component {};

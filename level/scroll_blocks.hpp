@@ -3,7 +3,7 @@
 // the palette takes its room.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "game/block.hpp"
 

@@ -1,7 +1,7 @@
 #include "level/spawn.hpp"
 
-#include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
+#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 
 Engine::Object* SpawnBeside(const Engine::TemplateRef& prefab, const Engine::Object& piece,
                             Engine::Vec2 worldPosition) {

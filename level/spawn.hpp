@@ -2,7 +2,7 @@
 // beside the piece: as a child of its parent, at a world point, upright.
 #pragma once
 
-#include "engine/core/object.hpp"
+#include "engine/world/object.hpp"
 #include "engine/data/template.hpp"
 
 // The copy, or null (logged) when the template is missing or cannot be loaded.

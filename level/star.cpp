@@ -1,7 +1,7 @@
 #include "level/star.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/draw/sprite_renderer.hpp"

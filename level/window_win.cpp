@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/utils/log_event.hpp"
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
-#include "engine/ui/animator.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/game.hpp"

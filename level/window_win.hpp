@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 class Button;

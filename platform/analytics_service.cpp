@@ -6,7 +6,7 @@
 
 #include "engine/app/app_info.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Platform {
 namespace {

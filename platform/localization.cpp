@@ -9,8 +9,8 @@
 #include "engine/app/startup.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 NR_LAUNCH_OPTION("lang", "CODE", "show the texts in this language (two letters, such as ru)");
 

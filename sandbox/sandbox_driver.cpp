@@ -1,7 +1,7 @@
 #include "sandbox/sandbox_driver.hpp"
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/wheel_joint.hpp"

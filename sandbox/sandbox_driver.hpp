@@ -1,7 +1,7 @@
 // The sandbox's car: the arrow keys turn both wheel motors while they are held.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class SandboxDriver : public Engine::Component {
 public:

@@ -5,7 +5,7 @@
 
 #include "core/events/i_type_event.hpp"
 #include "core/events/ring_queue.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Core {
 

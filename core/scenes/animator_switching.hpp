@@ -10,7 +10,7 @@
 
 #include "core/scenes/switching_scene.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/weak.hpp"
 
 class AnimatorSwitching : public SwitchingScene {
 public:

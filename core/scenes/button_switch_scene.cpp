@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/scenes/switcher_scene.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/button.hpp"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/scenes/type_scene.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class ButtonSwitchScene : public Engine::Component {
 public:

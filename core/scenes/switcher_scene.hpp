@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 struct SceneLoad;

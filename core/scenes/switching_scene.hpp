@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/events/type_event.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class SwitchingScene : public Engine::Component {
 public:

@@ -1,7 +1,7 @@
 #include "core/storage/array_wrapper.hpp"
 
 #include "core/storage/json_text.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Core {
 

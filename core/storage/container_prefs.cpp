@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/log/log.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 namespace Core {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/utc_clock.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 namespace Core {
 namespace {

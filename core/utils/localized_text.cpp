@@ -1,7 +1,7 @@
 #include "core/utils/localized_text.hpp"
 
 #include "core/utils/string_ext.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/text.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 class LocalizedText : public Engine::Component {
 public:

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/utils/string_ext.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Pelluca::DebugTools {
 

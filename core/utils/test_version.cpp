@@ -3,7 +3,7 @@
 #include "core/utils/string_ext.hpp"
 #include "engine/app/app_info.hpp"
 #include "engine/app/startup.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 
 namespace Core {

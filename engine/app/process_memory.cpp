@@ -4,7 +4,7 @@
 #include <malloc.h>
 #endif
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

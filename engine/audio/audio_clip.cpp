@@ -6,7 +6,7 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_format.hpp"
 #include "engine/data/content.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

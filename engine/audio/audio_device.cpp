@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine::AudioDevice {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_channel.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

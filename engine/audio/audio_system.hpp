@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.hpp"
-#include "engine/core/world_system.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

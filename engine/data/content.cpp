@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine::Content {
 namespace {

@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/object.hpp"
-#include "engine/core/vec2.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/object.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

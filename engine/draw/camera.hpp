@@ -3,7 +3,7 @@
 // screen's pixel size; the width follows the screen's aspect. World y goes up, screen y down.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
 namespace Engine {

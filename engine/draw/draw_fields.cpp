@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -1,7 +1,7 @@
 // Plain values of the drawing layer: colours and screen rectangles.
 #pragma once
 
-#include "engine/core/vec2.hpp"
+#include "engine/world/vec2.hpp"
 
 namespace Engine {
 

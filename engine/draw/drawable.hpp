@@ -2,7 +2,7 @@
 // children in sibling order) and draws every active Drawable, layer by layer.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
 namespace Engine {

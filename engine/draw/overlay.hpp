@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
 namespace Engine {

@@ -10,7 +10,7 @@
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/text_drawer.hpp"
 #include "engine/draw/texture_cache.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/data/content.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/image/image.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/vec2.hpp"
+#include "engine/world/vec2.hpp"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/object.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/object.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/draw/renderer.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/draw/bidi.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

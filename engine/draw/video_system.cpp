@@ -6,13 +6,13 @@
 #include <exception>
 #include <optional>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/drawable.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/sdl_renderer.hpp"
 #include "engine/input/input.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

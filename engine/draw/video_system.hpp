@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/world_system.hpp"
+#include "engine/world/world_system.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/image/image.hpp"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/vec2.hpp"
-#include "engine/core/world_system.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/circle_collider.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/physics/physics_world.hpp"
 

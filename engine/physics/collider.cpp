@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
 

@@ -6,8 +6,8 @@
 // given new parents.
 #pragma once
 
-#include "engine/core/component.hpp"
-#include "engine/core/vec2.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/vec2.hpp"
 
 namespace Engine {
 

@@ -3,8 +3,8 @@
 // callback may change anything (destroy objects, switch body types, add forces, add colliders).
 #pragma once
 
-#include "engine/core/vec2.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/vec2.hpp"
-#include "engine/core/world_system.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

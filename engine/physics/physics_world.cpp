@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/object.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
+#include "engine/world/object.hpp"
+#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/physics/physics.hpp"

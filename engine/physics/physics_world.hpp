@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/vec2.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

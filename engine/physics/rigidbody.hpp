@@ -3,8 +3,8 @@
 // position and rotation back into the object. Moving the object by code moves the body.
 #pragma once
 
-#include "engine/core/component.hpp"
-#include "engine/core/vec2.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/vec2.hpp"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"

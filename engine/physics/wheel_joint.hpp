@@ -5,9 +5,9 @@
 // car turned to face the other way) carries them along, wheels included.
 #pragma once
 
-#include "engine/core/component.hpp"
-#include "engine/core/vec2.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world_system.hpp"
+#include "engine/world/world_system.hpp"
 #include "engine/data/fields.hpp"
 
 namespace Engine {

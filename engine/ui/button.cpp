@@ -1,6 +1,6 @@
 #include "engine/ui/button.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

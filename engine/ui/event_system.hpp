@@ -5,8 +5,8 @@
 // root canvases in drawing order (by sorting layer, then hierarchy order).
 #pragma once
 
-#include "engine/core/weak.hpp"
-#include "engine/core/world_system.hpp"
+#include "engine/world/weak.hpp"
+#include "engine/world/world_system.hpp"
 #include "engine/ui/pointer_events.hpp"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 // pointer can hit. Graphics are not Drawables: their canvas draws them, in hierarchy order.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace Engine {

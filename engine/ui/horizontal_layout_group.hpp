@@ -5,7 +5,7 @@
 // content of a scroll view). Inactive children take no room.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/ui/layout_controller.hpp"
 #include "engine/ui/ui_fields.hpp"
 

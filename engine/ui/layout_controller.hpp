@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/weak.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

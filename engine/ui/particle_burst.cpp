@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/renderer.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"

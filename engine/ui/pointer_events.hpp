@@ -5,7 +5,7 @@
 // step 3 of the frame and may change the scene: destruction still waits for step 7.
 #pragma once
 
-#include "engine/core/vec2.hpp"
+#include "engine/world/vec2.hpp"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ratio_fitter.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 // has no clip rectangle, so a graphic that straddles the edge is drawn whole.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/canvas.hpp"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 
 namespace Engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace Engine {

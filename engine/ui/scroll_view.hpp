@@ -6,7 +6,7 @@
 // Time is real (unscaled) time, so the UI scrolls while the game is paused.
 #pragma once
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/ui/listeners.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/ui_fields.hpp"

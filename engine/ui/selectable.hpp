@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/ui_fields.hpp"

@@ -1,6 +1,6 @@
 #include "engine/ui/toggle.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/graphic.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_image.hpp"
 
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/ui/rect_transform.hpp"

@@ -9,12 +9,12 @@
 
 #include "engine/app/startup.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
-#include "engine/log/log.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "support/run_game.hpp"
 
 namespace Engine {

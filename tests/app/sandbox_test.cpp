@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/runner.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/image/image.hpp"
 #include "support/temp_folder.hpp"

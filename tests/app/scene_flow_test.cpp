@@ -8,7 +8,7 @@
 #include "core/scenes/type_scene.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/audio/audio_channel.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "support/temp_folder.hpp"

@@ -7,8 +7,8 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
+#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace {

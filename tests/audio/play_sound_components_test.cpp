@@ -7,7 +7,7 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
 #include "tests/engine/audio/sound_files.hpp"

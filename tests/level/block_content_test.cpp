@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/events/notifier_events.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/input/input.hpp"
@@ -17,7 +17,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/polygon_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/game.hpp"
 #include "level/button_block.hpp"

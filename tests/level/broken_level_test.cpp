@@ -7,9 +7,9 @@
 
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "support/temp_folder.hpp"
 

@@ -7,7 +7,7 @@
 #include "core/events/type_event.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/level.hpp"
 #include "level/level_block.hpp"

@@ -7,7 +7,7 @@
 
 #include "engine/app/app_info.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "support/temp_folder.hpp"
 
 namespace Platform {

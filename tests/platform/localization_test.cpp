@@ -13,8 +13,8 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/log/log.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 namespace Platform {
 namespace {

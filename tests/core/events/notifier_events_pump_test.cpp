@@ -8,8 +8,8 @@
 #include "core/events/notifier_events.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/app/startup.hpp"
-#include "engine/core/object.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/object.hpp"
+#include "engine/world/world.hpp"
 #include "journal_receiver.hpp"
 
 namespace Core {

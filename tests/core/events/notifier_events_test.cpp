@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/events/type_event.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "journal_receiver.hpp"
 
 namespace Core {

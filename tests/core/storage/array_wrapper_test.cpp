@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Core {
 namespace {

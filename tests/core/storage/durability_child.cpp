@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/storage/storage.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/storage/storage.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "support/temp_folder.hpp"
 
 extern char** environ;

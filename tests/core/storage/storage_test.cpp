@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "support/temp_folder.hpp"
 
 namespace Core {

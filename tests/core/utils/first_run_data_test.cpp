@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/utc_clock.hpp"
-#include "engine/store/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 namespace Core {
 namespace {

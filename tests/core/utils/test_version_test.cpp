@@ -8,7 +8,7 @@
 
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/video_system.hpp"
 #include "platform/localization.hpp"

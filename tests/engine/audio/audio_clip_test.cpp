@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_channel.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace Engine {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "engine/content_fixture.hpp"
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/sprite.hpp"

@@ -9,7 +9,7 @@
 #include "draw_fixture.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/renderer.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

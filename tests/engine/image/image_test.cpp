@@ -11,7 +11,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

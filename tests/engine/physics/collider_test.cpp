@@ -2,7 +2,7 @@
 // unusable values.
 #include <gtest/gtest.h>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "physics_scene.hpp"
 
 namespace Engine::PhysicsTest {

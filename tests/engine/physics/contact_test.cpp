@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "physics_scene.hpp"
 
 namespace Engine::PhysicsTest {

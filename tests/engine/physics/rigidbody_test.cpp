@@ -2,7 +2,7 @@
 // the time scale, and bodies nested in other bodies' objects.
 #include <gtest/gtest.h>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "physics_scene.hpp"
 
 namespace Engine::PhysicsTest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/template.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "physics_scene.hpp"
 
 namespace Engine::PhysicsTest {

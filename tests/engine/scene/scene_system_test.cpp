@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/content_fixture.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

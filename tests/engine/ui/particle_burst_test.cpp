@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "ui_test_world.hpp"
 
 namespace Engine::Testing {

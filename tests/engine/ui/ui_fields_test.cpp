@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/log/log.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
 #include "engine/ui/text.hpp"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/content_fixture.hpp"
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 #include "engine/data/template.hpp"
-#include "engine/ui/animator.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "ui_test_world.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/draw/drawable.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"

@@ -1,7 +1,7 @@
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

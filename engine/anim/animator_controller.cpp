@@ -1,11 +1,11 @@
-#include "engine/ui/animator_controller.hpp"
+#include "engine/anim/animator_controller.hpp"
 
 #include <algorithm>
 #include <map>
 
 #include "engine/data/content.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/ui_fields.hpp"
 
 namespace Engine {

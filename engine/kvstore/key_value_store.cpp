@@ -1,4 +1,4 @@
-#include "engine/store/key_value_store.hpp"
+#include "engine/kvstore/key_value_store.hpp"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -1,7 +1,7 @@
 // Stepped routines: their waits, and that they never outlive their component.
 #include <gtest/gtest.h>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

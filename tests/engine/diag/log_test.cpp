@@ -1,4 +1,4 @@
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 #include <gtest/gtest.h>
 

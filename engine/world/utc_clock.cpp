@@ -1,4 +1,4 @@
-#include "engine/core/utc_clock.hpp"
+#include "engine/world/utc_clock.hpp"
 
 namespace Engine::UtcClock {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/store/key_value_store.hpp"
+#include "engine/kvstore/key_value_store.hpp"
 
 namespace Engine {
 

@@ -1,13 +1,13 @@
 // The animator: its asset format and errors, triggers and flags choosing states, clips reaching
 // their end values, and end-of-clip calls reaching the components of its object.
-#include "engine/ui/animator.hpp"
+#include "engine/anim/animator.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/content_fixture.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/text.hpp"
-#include "ui_test_world.hpp"
+#include "engine/ui/ui_test_world.hpp"
 
 namespace Engine::Testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/core/object.hpp"
+#include "engine/world/object.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/core/routine.hpp"
+#include "engine/world/routine.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/core/time.hpp"
-#include "engine/log/log.hpp"
+#include "engine/world/time.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

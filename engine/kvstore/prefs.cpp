@@ -1,4 +1,4 @@
-#include "engine/store/prefs.hpp"
+#include "engine/kvstore/prefs.hpp"
 
 namespace Engine {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/routine.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/routine.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 
@@ -86,4 +86,4 @@ private:
 }  // namespace Engine
 
 // Objects and components refer to each other; object.hpp also defines GetComponent above.
-#include "engine/core/object.hpp"
+#include "engine/world/object.hpp"

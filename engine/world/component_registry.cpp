@@ -1,9 +1,9 @@
-#include "engine/core/component_registry.hpp"
+#include "engine/world/component_registry.hpp"
 
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/component.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 namespace {

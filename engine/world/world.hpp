@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/component.hpp"
-#include "engine/core/object.hpp"
-#include "engine/core/routine.hpp"
-#include "engine/core/time.hpp"
-#include "engine/core/world_system.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/object.hpp"
+#include "engine/world/routine.hpp"
+#include "engine/world/time.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.hpp"
-#include "engine/core/vec2.hpp"
-#include "engine/core/weak.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/vec2.hpp"
+#include "engine/world/weak.hpp"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 
 #include <algorithm>
 #include <exception>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

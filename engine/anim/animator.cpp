@@ -1,10 +1,10 @@
-#include "engine/ui/animator.hpp"
+#include "engine/anim/animator.hpp"
 
 #include <algorithm>
 
-#include "engine/core/world.hpp"
+#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 

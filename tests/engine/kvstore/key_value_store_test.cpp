@@ -1,4 +1,4 @@
-#include "engine/store/key_value_store.hpp"
+#include "engine/kvstore/key_value_store.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.hpp"
+#include "engine/diag/log.hpp"
 #include "support/temp_folder.hpp"
 
 namespace Engine {
