@@ -2,6 +2,7 @@
 // queue; the pump later calls every handler subscribed at that moment, in subscription order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -26,6 +27,9 @@ public:
 
     // Removes the most recent subscription equal to `handler`; without one, nothing changes.
     void Unsubscribe(const Handler<Args...>& handler);
+    // The same for a receiver that is going away (see Subscription): during a delivery the
+    // subscription is not called again, not even for the occurrence under way.
+    void Drop(const Handler<Args...>& handler);
 
     // Queues one occurrence with these arguments. No handler runs here.
     void Register(Args... arguments);
@@ -47,13 +51,18 @@ private:
     void DeliverOldest();
     void Remove(const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_dropped.empty()))
+            ApplyChanges();
     }
     void ApplyChanges();
 
-    std::vector<Handler<Args...>> _actions;  // [0] is the built-in empty handler, never removed
+    // [0] is the built-in empty handler, never removed; copies of it further on stand where a
+    // subscription was dropped during a delivery, until the delivery ends.
+    std::vector<Handler<Args...>> _actions;
     ArgumentQueues<Args...> _arguments;
     std::vector<Change> _changesDuringDelivery;
+    // What dropped entries held: a lambda's closure may be running, so it lives until the end.
+    std::vector<Handler<Args...>> _dropped;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -105,6 +114,26 @@ void TypeEventBase<Args...>::Unsubscribe(const Handler<Args...>& handler) {
         _changesDuringDelivery.push_back({false, handler});
     else
         Remove(handler);
+}
+
+template <class... Args>
+void TypeEventBase<Args...>::Drop(const Handler<Args...>& handler) {
+    if (_deliveries == 0) return Remove(handler);
+    // The most recent equal subscription: one still waiting to be added, else one in the list.
+    for (std::size_t i = _changesDuringDelivery.size(); i-- > 0;) {
+        if (_changesDuringDelivery[i].Add && _changesDuringDelivery[i].Target == handler) {
+            _changesDuringDelivery.erase(_changesDuringDelivery.begin() +
+                                         static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+    for (std::size_t i = _actions.size(); i-- > 1;) {
+        if (_actions[i] == handler) {
+            _dropped.push_back(std::move(_actions[i]));
+            _actions[i] = _actions[0];
+            return;
+        }
+    }
 }
 
 template <class... Args>
@@ -162,6 +191,11 @@ inline void TypeEventBase<Args...>::DeliverOldest() {
 
 template <class... Args>
 void TypeEventBase<Args...>::ApplyChanges() {
+    if (!_dropped.empty()) {
+        const Handler<Args...> empty = _actions[0];
+        _actions.erase(std::remove(_actions.begin() + 1, _actions.end(), empty), _actions.end());
+        _dropped.clear();
+    }
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             _actions.push_back(std::move(change.Target));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -28,6 +29,11 @@ public:
     // Senders with at least one handler; a sender whose last handler leaves is dropped.
     std::size_t SenderCount() const { return _actions.size(); }
 
+    // Removes the sender's most recent equal subscription for a receiver that is going away (see
+    // Subscription): during a delivery it is not called again, not even for the occurrence
+    // under way.
+    void Drop(const TSender& sender, const Handler<Args...>& handler);
+
 protected:
     void AddSubscription(TSender sender, Handler<Args...> handler);
     void RemoveSubscription(TSender sender, const Handler<Args...>& handler);
@@ -43,13 +49,19 @@ private:
     void Add(TSender sender, Handler<Args...> handler);
     void Remove(const TSender& sender, const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_dropped.empty()))
+            ApplyChanges();
     }
     void ApplyChanges();
+
+    // Entries equal to Silent() stand where a subscription was dropped during a delivery.
+    static Handler<Args...> Silent();
 
     std::map<TSender, std::vector<Handler<Args...>>> _actions;
     ArgumentQueues<TSender, Args...> _sendersAndArguments;  // senders first, then the argument
     std::vector<Change> _changesDuringDelivery;
+    // What dropped entries held: a lambda's closure may be running, so it lives until the end.
+    std::vector<Handler<Args...>> _dropped;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -111,6 +123,38 @@ void SenderEventBase<TSender, Args...>::RemoveSubscription(TSender sender,
         Remove(sender, handler);
 }
 
+template <class... Args>
+void SilentHandler(HandlerParameter<Args>...) {}
+
+template <class TSender, class... Args>
+Handler<Args...> SenderEventBase<TSender, Args...>::Silent() {
+    return Bind<&SilentHandler<Args...>>();
+}
+
+template <class TSender, class... Args>
+void SenderEventBase<TSender, Args...>::Drop(const TSender& sender,
+                                             const Handler<Args...>& handler) {
+    if (_deliveries == 0) return Remove(sender, handler);
+    for (std::size_t i = _changesDuringDelivery.size(); i-- > 0;) {
+        const Change& change = _changesDuringDelivery[i];
+        if (change.Add && change.Sender == sender && change.Target == handler) {
+            _changesDuringDelivery.erase(_changesDuringDelivery.begin() +
+                                         static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+    auto found = _actions.find(sender);
+    if (found == _actions.end()) return;
+    std::vector<Handler<Args...>>& handlers = found->second;
+    for (std::size_t i = handlers.size(); i-- > 0;) {
+        if (handlers[i] == handler) {
+            _dropped.push_back(std::move(handlers[i]));
+            handlers[i] = Silent();
+            return;
+        }
+    }
+}
+
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::Add(TSender sender, Handler<Args...> handler) {
     _actions[std::move(sender)].push_back(std::move(handler));
@@ -166,6 +210,14 @@ void SenderEventBase<TSender, Args...>::Notify() {
 
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::ApplyChanges() {
+    if (!_dropped.empty()) {
+        const Handler<Args...> silent = Silent();
+        for (auto it = _actions.begin(); it != _actions.end();) {
+            std::erase(it->second, silent);
+            it = it->second.empty() ? _actions.erase(it) : std::next(it);
+        }
+        _dropped.clear();
+    }
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             Add(std::move(change.Sender), std::move(change.Target));
