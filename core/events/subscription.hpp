@@ -28,14 +28,20 @@ public:
 
     template <class... Args>
     Subscription(TypeEvent<Args...>& event, Handler<std::type_identity_t<Args>...> handler)
-        : _end([&event, handler] { event.Drop(handler); }) {
+        : _end([&event, handler] {
+              event.Unsubscribe(handler);
+              event.Silence(handler);
+          }) {
         event.Subscribe(std::move(handler));
     }
 
     template <class TSender, class... Args>
     Subscription(TypeEventSender<TSender, Args...>& event, std::type_identity_t<TSender> sender,
                  Handler<std::type_identity_t<Args>...> handler)
-        : _end([&event, sender, handler] { event.Drop(sender, handler); }) {
+        : _end([&event, sender, handler] {
+              event.Unsubscribe(sender, handler);
+              event.Silence(sender, handler);
+          }) {
         event.Subscribe(std::move(sender), std::move(handler));
     }
 

@@ -2,7 +2,6 @@
 // queue; the pump later calls every handler subscribed at that moment, in subscription order.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -27,9 +26,9 @@ public:
 
     // Removes the most recent subscription equal to `handler`; without one, nothing changes.
     void Unsubscribe(const Handler<Args...>& handler);
-    // The same for a receiver that is going away (see Subscription): during a delivery the
-    // subscription is not called again, not even for the occurrence under way.
-    void Drop(const Handler<Args...>& handler);
+    // For a receiver that is going away (see Subscription), after Unsubscribe: a delivery under
+    // way does not call its most recent equal subscription any more.
+    void Silence(const Handler<Args...>& handler);
 
     // Queues one occurrence with these arguments. No handler runs here.
     void Register(Args... arguments);
@@ -51,18 +50,19 @@ private:
     void DeliverOldest();
     void Remove(const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_dropped.empty()))
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_silenced.empty()))
             ApplyChanges();
     }
     void ApplyChanges();
 
     // [0] is the built-in empty handler, never removed; copies of it further on stand where a
-    // subscription was dropped during a delivery, until the delivery ends.
+    // subscription was silenced during a delivery, until the delivery ends.
     std::vector<Handler<Args...>> _actions;
     ArgumentQueues<Args...> _arguments;
     std::vector<Change> _changesDuringDelivery;
-    // What dropped entries held: a lambda's closure may be running, so it lives until the end.
-    std::vector<Handler<Args...>> _dropped;
+    // Silenced entries: where they stand and what they held (put back before the changes apply;
+    // a lambda's closure may be running meanwhile, so it lives until then).
+    std::vector<std::pair<std::size_t, Handler<Args...>>> _silenced;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -117,19 +117,14 @@ void TypeEventBase<Args...>::Unsubscribe(const Handler<Args...>& handler) {
 }
 
 template <class... Args>
-void TypeEventBase<Args...>::Drop(const Handler<Args...>& handler) {
-    if (_deliveries == 0) return Remove(handler);
-    // The most recent equal subscription: one still waiting to be added, else one in the list.
-    for (std::size_t i = _changesDuringDelivery.size(); i-- > 0;) {
-        if (_changesDuringDelivery[i].Add && _changesDuringDelivery[i].Target == handler) {
-            _changesDuringDelivery.erase(_changesDuringDelivery.begin() +
-                                         static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+void TypeEventBase<Args...>::Silence(const Handler<Args...>& handler) {
+    if (_deliveries == 0) return;
+    // A subscription still waiting to be added is ended by the removal that waits behind it.
+    for (const Change& change : _changesDuringDelivery)
+        if (change.Add && change.Target == handler) return;
     for (std::size_t i = _actions.size(); i-- > 1;) {
         if (_actions[i] == handler) {
-            _dropped.push_back(std::move(_actions[i]));
+            _silenced.emplace_back(i, std::move(_actions[i]));
             _actions[i] = _actions[0];
             return;
         }
@@ -191,11 +186,8 @@ inline void TypeEventBase<Args...>::DeliverOldest() {
 
 template <class... Args>
 void TypeEventBase<Args...>::ApplyChanges() {
-    if (!_dropped.empty()) {
-        const Handler<Args...> empty = _actions[0];
-        _actions.erase(std::remove(_actions.begin() + 1, _actions.end(), empty), _actions.end());
-        _dropped.clear();
-    }
+    for (auto& [slot, handler] : _silenced) _actions[slot] = std::move(handler);
+    _silenced.clear();
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             _actions.push_back(std::move(change.Target));

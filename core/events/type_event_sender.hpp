@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -29,10 +28,9 @@ public:
     // Senders with at least one handler; a sender whose last handler leaves is dropped.
     std::size_t SenderCount() const { return _actions.size(); }
 
-    // Removes the sender's most recent equal subscription for a receiver that is going away (see
-    // Subscription): during a delivery it is not called again, not even for the occurrence
-    // under way.
-    void Drop(const TSender& sender, const Handler<Args...>& handler);
+    // For a receiver that is going away (see Subscription), after Unsubscribe: a delivery under
+    // way does not call the sender's most recent equal subscription any more.
+    void Silence(const TSender& sender, const Handler<Args...>& handler);
 
 protected:
     void AddSubscription(TSender sender, Handler<Args...> handler);
@@ -49,19 +47,25 @@ private:
     void Add(TSender sender, Handler<Args...> handler);
     void Remove(const TSender& sender, const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_dropped.empty()))
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_silenced.empty()))
             ApplyChanges();
     }
     void ApplyChanges();
 
-    // Entries equal to Silent() stand where a subscription was dropped during a delivery.
+    // Entries equal to Silent() stand where a subscription was silenced during a delivery.
     static Handler<Args...> Silent();
 
     std::map<TSender, std::vector<Handler<Args...>>> _actions;
     ArgumentQueues<TSender, Args...> _sendersAndArguments;  // senders first, then the argument
     std::vector<Change> _changesDuringDelivery;
-    // What dropped entries held: a lambda's closure may be running, so it lives until the end.
-    std::vector<Handler<Args...>> _dropped;
+    struct Silenced {
+        TSender Sender;
+        std::size_t Slot;
+        Handler<Args...> Target;
+    };
+    // Silenced entries: where they stand and what they held (put back before the changes apply;
+    // a lambda's closure may be running meanwhile, so it lives until then).
+    std::vector<Silenced> _silenced;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -132,23 +136,18 @@ Handler<Args...> SenderEventBase<TSender, Args...>::Silent() {
 }
 
 template <class TSender, class... Args>
-void SenderEventBase<TSender, Args...>::Drop(const TSender& sender,
-                                             const Handler<Args...>& handler) {
-    if (_deliveries == 0) return Remove(sender, handler);
-    for (std::size_t i = _changesDuringDelivery.size(); i-- > 0;) {
-        const Change& change = _changesDuringDelivery[i];
-        if (change.Add && change.Sender == sender && change.Target == handler) {
-            _changesDuringDelivery.erase(_changesDuringDelivery.begin() +
-                                         static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+void SenderEventBase<TSender, Args...>::Silence(const TSender& sender,
+                                                const Handler<Args...>& handler) {
+    if (_deliveries == 0) return;
+    // A subscription still waiting to be added is ended by the removal that waits behind it.
+    for (const Change& change : _changesDuringDelivery)
+        if (change.Add && change.Sender == sender && change.Target == handler) return;
     auto found = _actions.find(sender);
     if (found == _actions.end()) return;
     std::vector<Handler<Args...>>& handlers = found->second;
     for (std::size_t i = handlers.size(); i-- > 0;) {
         if (handlers[i] == handler) {
-            _dropped.push_back(std::move(handlers[i]));
+            _silenced.push_back({sender, i, std::move(handlers[i])});
             handlers[i] = Silent();
             return;
         }
@@ -210,14 +209,9 @@ void SenderEventBase<TSender, Args...>::Notify() {
 
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::ApplyChanges() {
-    if (!_dropped.empty()) {
-        const Handler<Args...> silent = Silent();
-        for (auto it = _actions.begin(); it != _actions.end();) {
-            std::erase(it->second, silent);
-            it = it->second.empty() ? _actions.erase(it) : std::next(it);
-        }
-        _dropped.clear();
-    }
+    for (Silenced& silenced : _silenced)
+        _actions[silenced.Sender][silenced.Slot] = std::move(silenced.Target);
+    _silenced.clear();
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             Add(std::move(change.Sender), std::move(change.Target));

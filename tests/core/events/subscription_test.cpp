@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/notifier_events.hpp"
+#include "core/input/manager_event_input.hpp"
 #include "engine/world/world.hpp"
 #include "journal_receiver.hpp"
 
@@ -53,6 +54,7 @@ TEST(Subscription, SenderEventsEndTheSendersSubscriptionOnly) {
     Journal journal;
     JournalReceiver a{"a", journal};
     JournalReceiver b{"b", journal};
+    JournalReceiver c{"c", journal};
     TypeEventSender<int> event;
     Subscription one(event, 1, Bind<&JournalReceiver::OnEvent>(&a));
     {
@@ -60,10 +62,25 @@ TEST(Subscription, SenderEventsEndTheSendersSubscriptionOnly) {
         EXPECT_EQ(event.SenderCount(), 2u);
     }
     EXPECT_EQ(event.SenderCount(), 1u);
+    Subscription later(event, 1, Bind<&JournalReceiver::OnEvent>(&c));
+    a.Then = [&] { later.Reset(); };  // in the middle of the delivery to sender 1
     event.Register(1);
     event.Register(2);
+    event.Register(1);
     NotifierEvents::DeliverPass();
-    EXPECT_THAT(journal, ElementsAre("a"));
+    EXPECT_THAT(journal, ElementsAre("a", "a"));
+}
+
+// Key events keep a set of polled keys through their own Subscribe and Unsubscribe.
+TEST(Subscription, EndsThroughTheEventsOwnUnsubscribe) {
+    Journal journal;
+    JournalReceiver a{"a", journal};
+    {
+        Subscription key(ManagerEventInput::EventInputKeyDown, Engine::Key::Space,
+                         Bind<&JournalReceiver::OnEvent>(&a));
+        EXPECT_EQ(ManagerEventInput::KeysDown().count(Engine::Key::Space), 1u);
+    }
+    EXPECT_EQ(ManagerEventInput::KeysDown().count(Engine::Key::Space), 0u);
 }
 
 // A listener component as scene components are written: its subscription is a member, so it
