@@ -26,19 +26,6 @@ const std::string& Component::TypeName() const {
     return ComponentRegistry::NameOf(typeid(*this));
 }
 
-// The world calls these only for types without their own; it then leaves them out.
-void Component::OnUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickUpdate);
-}
-
-void Component::OnLateUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickLateUpdate);
-}
-
-void Component::OnFixedUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickFixedUpdate);
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (_tornDown) return {};  // a dying component starts nothing
     return GetWorld().Routines().Start(this, std::move(routine));
