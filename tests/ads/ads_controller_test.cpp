@@ -42,8 +42,6 @@ protected:
             });
     }
     void TearDown() override {
-        AdsController::ResetForTests();
-        Core::FirstRunData::Reset();
         AdsFixture::TearDown();
     }
 

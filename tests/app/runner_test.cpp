@@ -60,7 +60,6 @@ protected:
         options.scene = "Probe";
     }
     void TearDown() override {
-        Log::SetFilter(Log::Level::Info);  // the game quiets the log after its first scene
         ContentFixture::TearDown();
     }
     std::string WriteScript(const std::string& text) {

@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        Engine::LaunchOptions::ClearValues();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runner->Frame();

@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        Engine::LaunchOptions::ClearValues();
     }
     Engine::World& World() { return runner->GetWorld(); }
     void Frames(int n) {

@@ -24,7 +24,6 @@ struct BonusWatch {
 
 class LevelSolutionTest : public ::testing::TestWithParam<int> {
 protected:
-    void TearDown() override { Engine::LaunchOptions::ClearValues(); }
     Tests::TempFolder folder;
 };
 

@@ -18,12 +18,10 @@ using Params = AnalyticsService::Params;
 class AnalyticsServiceTest : public testing::Test {
 protected:
     void SetUp() override {
-        AnalyticsService::Reset();
         Engine::SetDataFolder(folder.Path());
     }
     void TearDown() override {
         Engine::SetDataFolder({});
-        AnalyticsService::Reset();
     }
     std::string Written() const { return Tests::ReadFile(folder / AnalyticsService::FileName); }
 

@@ -13,7 +13,6 @@ namespace {
 class ShareTest : public Tests::SocialFixture {
 protected:
     void TearDown() override {
-        Share::ShareController::Reset();
         SocialFixture::TearDown();
     }
 };

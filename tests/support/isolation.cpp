@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <locale>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/sprite.hpp"
 #include "engine/kvstore/prefs.hpp"
 
 namespace Tests {
@@ -31,14 +36,28 @@ void ResetEngine() {
     Engine::LaunchOptions::ClearValues();
     Engine::Startup::ClearFailure();
     Engine::Prefs::Close();  // empty and in memory again
+    Engine::SetDataFolder({});
     Engine::Content::SetRoot(NR_CONTENT_DIR);
     Engine::Template::ClearCache();
+    Engine::Sprite::ClearCache();
+    Engine::AudioClip::ClearCache();
+}
+
+// CI installs everything every test needs, so a test that skips there shows a missing step.
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
 }
 
 class Isolation : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         ResetEngine();
         for (const auto& reset : Resets()) reset();
+    }
+    void OnTestEnd(const testing::TestInfo& test) override {
+        if (InCi() && test.result()->Skipped())
+            ADD_FAILURE() << "skipped in CI (CI=true), where every test must run: "
+                          << "the set-up misses something this test needs";
     }
 };
 

@@ -2,7 +2,8 @@
 // in whatever order (ctest runs each test alone, CI also runs every program shuffled). One
 // listener per test program resets the engine's static state before each test, then every
 // reset added below, in the order they were added: the game's facades, or a test file's own
-// start-up probes. Tests reset nothing of it by hand.
+// start-up probes. Tests reset nothing of it by hand. With CI=true in the environment a test that
+// skips fails instead, so a missing install step cannot hide.
 #pragma once
 
 #include <functional>

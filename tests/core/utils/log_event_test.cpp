@@ -14,10 +14,8 @@ using Platform::AnalyticsService;
 
 class LogEventTest : public testing::Test {
 protected:
-    void SetUp() override { AnalyticsService::Reset(); }
     void TearDown() override {
         Engine::SetDataFolder({});
-        AnalyticsService::Reset();
     }
     static std::string LastSent() {
         return AnalyticsService::Pending().empty() ? "" : AnalyticsService::Pending().back();

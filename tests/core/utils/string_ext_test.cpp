@@ -55,8 +55,6 @@ class StringExtLocale : public Engine::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        Engine::LaunchOptions::ClearValues();
-        Platform::Localization::Reset();
         Write("localization/en.json",
               R"({"Level {0} completed!": "Level {0} completed!", "Nuts": "{0} nuts"})");
         Write("localization/ru.json",
@@ -64,8 +62,6 @@ protected:
         Write("localization/he.json", R"({"Level {0} completed!": "שלב {0} הושלם!"})");
     }
     void TearDown() override {
-        Platform::Localization::Reset();
-        Engine::LaunchOptions::ClearValues();
         ContentFixture::TearDown();
     }
     void Use(const char* language) {
