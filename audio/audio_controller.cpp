@@ -5,9 +5,9 @@
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/storage/storage.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/data/config_asset.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/world/utc_clock.hpp"
 #include "engine/world/world.hpp"
-#include "engine/data/config_asset.hpp"
-#include "engine/input/input.hpp"
-#include "engine/diag/log.hpp"
-#include "engine/kvstore/prefs.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/input/input.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

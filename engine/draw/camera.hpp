@@ -3,8 +3,8 @@
 // screen's pixel size; the width follows the screen's aspect. World y goes up, screen y down.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/object.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/draw/sprite.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/object.hpp"
 
 namespace Engine {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/world/world_system.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/image/image.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

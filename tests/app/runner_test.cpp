@@ -59,9 +59,7 @@ protected:
         options.dataDir = Root() / "data";
         options.scene = "Probe";
     }
-    void TearDown() override {
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     std::string WriteScript(const std::string& text) {
         Write("script.json", text);
         return (Root() / "script.json").string();

@@ -8,9 +8,9 @@
 #include "core/scenes/type_scene.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/audio/audio_channel.hpp"
-#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/world/world.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {

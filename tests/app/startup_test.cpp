@@ -13,8 +13,8 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/world.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 #include "platform/analytics_service.hpp"
 #include "platform/localization.hpp"
 #include "support/isolation.hpp"
@@ -74,9 +74,7 @@ protected:
         options.dataDir = Root() / "data";
         options.frames = 2;
     }
-    void TearDown() override {
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     RunOptions options;
 };
 

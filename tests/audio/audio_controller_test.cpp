@@ -7,8 +7,8 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/world.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace {
@@ -37,9 +37,7 @@ protected:
             std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Output::None)));
         AudioController::Init();
     }
-    void TearDown() override {
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     AudioChannel* Music() {
         return AudioController::Object()->GetComponents<AudioChannel>().front();
     }

@@ -7,9 +7,9 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace {
@@ -24,9 +24,7 @@ protected:
         world.AddSystem(std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Output::None));
         AudioController::Init();
     }
-    void TearDown() override {
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     // One-shots playing now (the controller's first channel is the music).
     int OneShots() {
         return static_cast<int>(

@@ -5,9 +5,9 @@
 
 #include "core/events/notifier_events.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/utc_clock.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
 
 namespace {
 

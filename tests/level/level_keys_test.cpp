@@ -43,9 +43,7 @@ protected:
         ASSERT_NE(layout, nullptr);
         Frames(2);
     }
-    void TearDown() override {
-        runner.reset();
-    }
+    void TearDown() override { runner.reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runner->Frame();
     }

@@ -12,9 +12,7 @@ namespace {
 
 class ShareTest : public Tests::SocialFixture {
 protected:
-    void TearDown() override {
-        SocialFixture::TearDown();
-    }
+    void TearDown() override { SocialFixture::TearDown(); }
 };
 
 TEST_F(ShareTest, AttachesTheConfiguredPictureWithTheTextAndTheStoreAddressBelowIt) {

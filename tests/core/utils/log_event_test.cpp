@@ -14,9 +14,7 @@ using Platform::AnalyticsService;
 
 class LogEventTest : public testing::Test {
 protected:
-    void TearDown() override {
-        Engine::SetDataFolder({});
-    }
+    void TearDown() override { Engine::SetDataFolder({}); }
     static std::string LastSent() {
         return AnalyticsService::Pending().empty() ? "" : AnalyticsService::Pending().back();
     }

@@ -61,9 +61,7 @@ protected:
               R"({"Level {0} completed!": "Уровень {0} пройден!", "Nuts": "Орехов: {0}"})");
         Write("localization/he.json", R"({"Level {0} completed!": "שלב {0} הושלם!"})");
     }
-    void TearDown() override {
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     void Use(const char* language) {
         Engine::LaunchOptions::Set("lang", language);
         ASSERT_TRUE(Platform::Localization::Load());

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_system.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace Engine {
