@@ -1,5 +1,11 @@
 #include "engine/world/component.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 
@@ -24,6 +30,17 @@ bool Component::IsActiveAndEnabled() const {
 
 const std::string& Component::TypeName() const {
     return ComponentRegistry::NameOf(typeid(*this));
+}
+
+std::string Component::Label() const {
+    std::string type = TypeName();
+    if (type.empty()) {
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> readable(
+            abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);
+        type = status == 0 && readable ? readable.get() : typeid(*this).name();
+    }
+    return type + " on '" + _owner->Name() + "'";
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

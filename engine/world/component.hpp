@@ -34,6 +34,8 @@ public:
 
     // The name the component is registered under ("" for unregistered types).
     const std::string& TypeName() const;
+    // How log lines name it: "Rigidbody on 'Car'" (an unregistered type by its C++ name).
+    std::string Label() const;
 
     // Declares the fields that templates fill and records write: `f("_speed", _speed);`.
     // Constructors do no work beyond defaults, so the loader can make a scratch copy to check.

@@ -136,8 +136,7 @@ WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
 
 namespace {
 std::string Describe(const Component* c, const char* hookName) {
-    std::string type = c->TypeName().empty() ? typeid(*c).name() : c->TypeName();
-    return std::string(hookName) + " of " + type + " on '" + c->Owner().Name() + "' failed";
+    return std::string(hookName) + " of " + c->Label() + " failed";
 }
 }  // namespace
 
