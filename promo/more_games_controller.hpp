@@ -1,0 +1,76 @@
+// The promotion of the maker's other games: at start the cached top banner and interstitial are
+// published at once, then the feed is fetched once per run (waiting for a network), its
+// pictures published for the views and cached for the next run. Everything it knows is static;
+// its object survives every scene change.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/data/fields.hpp"
+#include "engine/web/web_request.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/routine.hpp"
+#include "promo/more_game_save.hpp"
+
+namespace MoreGames {
+
+// content/config/Promo.json. An empty base address means no request at all.
+struct PromoSettings {
+    std::string baseAddress;  // "https://promo.example.org", without the trailing "/promoBanner/"
+    std::string caFile;       // trusted authorities for the server (PEM); empty: the system's
+    float timeoutSeconds = 30;
+    void Fields(Engine::FieldList& f) {
+        f("baseAddress", baseAddress)("caFile", caFile)("timeoutSeconds", timeoutSeconds);
+    }
+};
+
+class MoreGamesController : public Engine::Component {
+public:
+    static constexpr const char* ObjectName = "MoreGamesController";
+    static constexpr double NetworkWait = 60;  // scaled seconds between looks at the network
+
+    // Start-up: reads the settings and creates the surviving object with this component.
+    static void Init();
+
+    static std::function<void(const PromoPicture&)> OnLoadBanner;
+
+    static bool IsLoaded() { return State().isLoaded; }
+    static const PromoPicture& Sprite() { return State().sprite; }
+    static const std::string& URL() { return State().url; }
+    static const PromoPicture& ourBanner() { return State().banner; }
+    static const std::string& ourBanerUrl() { return State().bannerUrl; }
+    static const PromoPicture& ourInterstitial() { return State().interstitial; }
+    static const std::string& ourinterstitialUrl() { return State().interstitialUrl; }
+
+    // The feed's address for these settings, language and cache.
+    static std::string RequestAddress(const PromoSettings& settings);
+    // Seconds between interstitials for the feed's value (minutes below 60).
+    static float InterstitialDelay(std::int64_t value);
+
+    static const PromoSettings& Settings() { return State().settings; }
+    static void SetSettings(PromoSettings settings) { State().settings = std::move(settings); }
+    static void Reset();  // forgets everything of this run (tests)
+
+protected:
+    void OnStart() override;
+
+private:
+    struct Statics {
+        bool isLoaded = false;
+        PromoPicture sprite, banner, interstitial;
+        std::string url, bannerUrl, interstitialUrl;
+        PromoSettings settings;
+    };
+    static Statics& State();
+    static void SetBanner(PromoPicture banner);
+
+    Engine::Routine WaitMOreGamefromMemory();
+    Engine::Routine Load();
+    void Process(const std::string& body);
+
+    std::unique_ptr<Engine::WebRequest> _request;
+};
+
+}  // namespace MoreGames
