@@ -189,8 +189,10 @@ void MoreGameSave::GetMoreBanners(bool getFirstOnly, std::vector<PromoPicture>& 
             auto bytes = ReadBytes(FileOf(name));
             std::string error;
             if (bytes) pictures[i] = Decode(*bytes, name, &error);
-            if (!pictures[i]) Engine::Log::Error("the cached picture " + name + ": " + error);
-            else if (pictures[i].width == 8 && pictures[i].height == 8) pictures[i] = {};
+            if (!pictures[i])
+                Engine::Log::Error("the cached picture " + name + ": " + error);
+            else if (pictures[i].width == 8 && pictures[i].height == 8)
+                pictures[i] = {};
         }
     }
 }

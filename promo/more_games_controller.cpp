@@ -11,7 +11,8 @@
 #include "platform/localization.hpp"
 #include "platform/reachability.hpp"
 
-NR_STARTUP(AfterFirstScene, "MoreGamesController.Init", [] { MoreGames::MoreGamesController::Init(); });
+NR_STARTUP(AfterFirstScene, "MoreGamesController.Init",
+           [] { MoreGames::MoreGamesController::Init(); });
 
 namespace MoreGames {
 
@@ -54,9 +55,11 @@ std::string MoreGamesController::RequestAddress(const PromoSettings& settings) {
     const bool russian = lang == "be" || lang == "ru" || lang == "uk";
     std::string id;
     for (const char c : Engine::PackageIdentifier())
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_') id += c;
-    return settings.baseAddress + "/promoBanner/?game=" + id + "&os=android&type=multiple&lang=" +
-           (russian ? "ru" : "eng") + "&" + MoreGameSave::SavedUrls();
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')
+            id += c;
+    return settings.baseAddress + "/promoBanner/?game=" + id +
+           "&os=android&type=multiple&lang=" + (russian ? "ru" : "eng") + "&" +
+           MoreGameSave::SavedUrls();
 }
 
 float MoreGamesController::InterstitialDelay(std::int64_t value) {
@@ -76,8 +79,7 @@ Engine::Routine MoreGamesController::WaitMOreGamefromMemory() {
     } else {
         MoreGameSave::Clear(MoreGameSave::keyBanner);
     }
-    if (PromoPicture picture =
-            MoreGameSave::GetBannerChecked(MoreGameSave::keyInterstitial, url)) {
+    if (PromoPicture picture = MoreGameSave::GetBannerChecked(MoreGameSave::keyInterstitial, url)) {
         State().interstitial = std::move(picture);
         State().interstitialUrl = url;
     } else {
@@ -87,6 +89,11 @@ Engine::Routine MoreGamesController::WaitMOreGamefromMemory() {
 }
 
 Engine::Routine MoreGamesController::Load() {
+    co_await Fetch();
+    State().feedFinished = true;
+}
+
+Engine::Routine MoreGamesController::Fetch() {
     Engine::Log::Info("StartLoad");
     const PromoSettings& settings = State().settings;
     if (settings.baseAddress.empty()) {
@@ -98,6 +105,7 @@ Engine::Routine MoreGamesController::Load() {
     Engine::WebRequestOptions options;
     options.caFile = settings.caFile;
     options.timeoutMs = static_cast<long>(settings.timeoutSeconds * 1000);
+    Engine::Log::Info("promotion: asking for the feed");
     _request = Engine::WebRequest::Get(address, options);
     while (!_request->Poll()) co_await Engine::NextFrame{};
     if (!_request->Succeeded()) {
@@ -121,14 +129,13 @@ void MoreGamesController::Process(const std::string& body) {
     }
     if (auto frequency = list->Integer("ImageInterstitialFrequency")) {
         Engine::Log::Error("interstDelay :" + std::to_string(*frequency));
-        AdsController::setDelayBetweenInterestitial(InterstitialDelay(*frequency));
+        Pelluca::Ads::AdsController::setDelayBetweenInterestitial(InterstitialDelay(*frequency));
     }
     const std::string* text = list->String("ImageText");
     const std::string name = text ? *text : "appName";
 
     // Every picture is decoded before any is published, so a broken one leaves the run as it was.
-    const auto decode = [&](const char* key, std::string& bytes,
-                            PromoPicture& picture) -> bool {
+    const auto decode = [&](const char* key, std::string& bytes, PromoPicture& picture) -> bool {
         const std::string* base64 = list->String(key);
         if (!base64) return true;
         auto decoded = Engine::DecodeBase64(*base64);

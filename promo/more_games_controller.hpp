@@ -37,6 +37,8 @@ public:
     static std::function<void(const PromoPicture&)> OnLoadBanner;
 
     static bool IsLoaded() { return State().isLoaded; }
+    // True once this run's feed has been dealt with, whatever came of it (or none was asked for).
+    static bool FeedFinished() { return State().feedFinished; }
     static const PromoPicture& Sprite() { return State().sprite; }
     static const std::string& URL() { return State().url; }
     static const PromoPicture& ourBanner() { return State().banner; }
@@ -59,6 +61,7 @@ protected:
 private:
     struct Statics {
         bool isLoaded = false;
+        bool feedFinished = false;
         PromoPicture sprite, banner, interstitial;
         std::string url, bannerUrl, interstitialUrl;
         PromoSettings settings;
@@ -68,6 +71,7 @@ private:
 
     Engine::Routine WaitMOreGamefromMemory();
     Engine::Routine Load();
+    Engine::Routine Fetch();
     void Process(const std::string& body);
 
     std::unique_ptr<Engine::WebRequest> _request;

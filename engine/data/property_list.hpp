@@ -18,7 +18,8 @@ public:
 
     // Parses an XML property list whose root is a dictionary. Nothing, with the reason in
     // *error, for text that is not one (a root of another kind included).
-    static std::optional<PropertyList> ParseXml(std::string_view text, std::string* error = nullptr);
+    static std::optional<PropertyList> ParseXml(std::string_view text,
+                                                std::string* error = nullptr);
 
     const std::string* String(std::string_view key) const;
     std::optional<std::int64_t> Integer(std::string_view key) const;

@@ -10,10 +10,10 @@
 namespace Engine {
 
 struct WebRequestOptions {
-    long timeoutMs = 30000;                   // the whole request, connecting included
+    long timeoutMs = 30000;  // the whole request, connecting included
     long connectTimeoutMs = 10000;
     std::size_t maxBytes = std::size_t(16) << 20;  // a larger body fails the request
-    std::string caFile;                       // PEM file of trusted authorities; empty: the system's
+    std::string caFile;  // PEM file of trusted authorities; empty: the system's
 };
 
 class WebRequest {
