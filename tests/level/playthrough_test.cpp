@@ -20,8 +20,8 @@
 #include "engine/kvstore/prefs.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
-#include "level/level.hpp"
 #include "level/car_engine.hpp"
+#include "level/level.hpp"
 #include "level/level_block.hpp"
 #include "level/level_config.hpp"
 #include "support/temp_folder.hpp"
@@ -106,9 +106,8 @@ protected:
                 if (data.Type != *kind) continue;
                 if (data.IsPurchased) return ::testing::AssertionFailure() << name << " is owned";
                 if (!Game::TryDecNuts(config.Cost(), false))
-                    return ::testing::AssertionFailure()
-                           << name << " costs " << config.Cost() << ", the child has "
-                           << Game::Nuts();
+                    return ::testing::AssertionFailure() << name << " costs " << config.Cost()
+                                                         << ", the child has " << Game::Nuts();
                 data.IsPurchased = true;
                 Game::Save();
                 return ::testing::AssertionSuccess();

@@ -48,10 +48,14 @@ def ground(name, x0, x1, top=GROUND_TOP, bottom=-6.0):
                            {"type": "BoxCollider", "fields": {"_size": [r3(w), r3(h)], "_friction": 0.9}}]}
 
 
-def wedge(name, points, friction=0.9):
-    """A fixed ramp or bump: a polygon in world metres (no picture: the hills show through)."""
-    return {"name": name, "components": [
-        {"type": "PolygonCollider", "fields": {"_points": [[r3(x), r3(y)] for x, y in points], "_friction": friction}}]}
+def wedge(name, points, art, friction=0.9):
+    """A fixed ramp or bump: a polygon in world metres, drawn with `art` stretched over its box
+    (art/level/ramp_up.svg rises to the right, ramp_down.svg to the left, bump.svg both ways)."""
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    return {"name": name, "position": [r3(cx), r3(cy)], "components": [
+        {"type": "SpriteRenderer", "fields": {"_sprite": f"art/level/{art}.svg", "_size": [r3(max(xs) - min(xs)), r3(max(ys) - min(ys))]}},
+        {"type": "PolygonCollider", "fields": {"_points": [[r3(x - cx), r3(y - cy)] for x, y in points], "_friction": friction}}]}
 
 
 def road(*spans):
@@ -122,16 +126,14 @@ def item(kind, x, y, locked=False):
 PALETTE_Y = 960              # the palette buttons' centre on the reference screen
 PALETTE_VIEW = 1660          # the scroll view's width: the screen less the add-blocks button
 BUTTON_PITCH, BUTTON_FIRST = 224, 120
-PLAY = (1780, 140)           # the Game button
-DRIVE = {"right": (1730, 890), "left": (190, 890)}
-
-
-def screen(x, y):
-    """World metres to the reference screen: the camera looks at (0, 0), 5 m above and below."""
-    return round(960 + 108 * x), round(540 - 108 * y)
 
 
 class Solution:
+    """A child's moves, as input script events: blocks are pulled out of the palette (a place on
+    the screen) and dropped at a place in the level (world metres, which the game maps through
+    its camera, so the drop lands there whatever the framing); Space starts the run and the
+    arrow keys hold the drive buttons."""
+
     def __init__(self, owned):
         self.owned = [k for k in KINDS if k in owned]
         self.events = []
@@ -154,30 +156,30 @@ class Solution:
         return x
 
     def place(self, kind, x, y):
-        bx = self._button(kind)
-        tx, ty = screen(x, y)
-        f = self.frame
-        ev = [(f, "down", bx, PALETTE_Y), (f + 2, "move", bx, PALETTE_Y - 40), (f + 4, "move", bx, PALETTE_Y - 100)]
-        steps = 8
-        for k in range(1, steps + 1):
-            ev.append((f + 4 + 2 * k, "move", round(bx + (tx - bx) * k / steps), round(PALETTE_Y - 100 + (ty - PALETTE_Y + 100) * k / steps)))
-        ev.append((f + 4 + 2 * steps + 4, "up", tx, ty))
-        self.events += [{"frame": a, "type": t, "x": px, "y": py} for a, t, px, py in ev]
-        self.frame = f + 4 + 2 * steps + 14
+        bx, f = self._button(kind), self.frame
+        # Up out of the palette steeply enough to be a pull rather than a scroll...
+        self.events += [{"frame": f, "type": "down", "x": bx, "y": PALETTE_Y},
+                        {"frame": f + 2, "type": "move", "x": bx, "y": PALETTE_Y - 40},
+                        {"frame": f + 4, "type": "move", "x": bx, "y": PALETTE_Y - 100}]
+        # ...then over to the spot in the level, and let go there.
+        for k in (6, 8, 10):
+            self.events.append({"frame": f + k, "type": "move", "x": r3(x), "y": r3(y), "world": True})
+        self.events.append({"frame": f + 14, "type": "up", "x": r3(x), "y": r3(y), "world": True})
+        self.frame = f + 30
+        return self
+
+    def key(self, key, seconds=1 / FPS):
+        self.events.append({"frame": self.frame, "type": "key_down", "key": key})
+        self.frame += max(1, round(seconds * FPS))
+        self.events.append({"frame": self.frame, "type": "key_up", "key": key})
+        self.frame += 10
         return self
 
     def play(self):
-        self.events.append({"frame": self.frame, "type": "tap", "x": PLAY[0], "y": PLAY[1]})
-        self.frame += 30
-        return self
+        return self.key("Space").wait(0.3)
 
     def drive(self, direction, seconds):
-        x, y = DRIVE[direction]
-        self.events.append({"frame": self.frame, "type": "down", "x": x, "y": y})
-        self.frame += round(seconds * FPS)
-        self.events.append({"frame": self.frame, "type": "up", "x": x, "y": y})
-        self.frame += 10
-        return self
+        return self.key({"right": "Right", "left": "Left"}[direction], seconds)
 
     def wait(self, seconds):
         self.frame += round(seconds * FPS)
@@ -201,30 +203,35 @@ def flat(top=GROUND_TOP):
 LEVELS = [
     # 1. A flat road with a gap: a board bridges it.
     L("a board bridges a gap", gap(-0.55, 0.55), [star(-4, -1.6), star(4, -1.6)],
-      lambda s: s.place("Board0", 0, -2.45).play().drive("right", 10.5), keep_solution=True),
+      lambda s: s.place("Board0", 0, -2.45).play().drive("right", 10.5)),
     # 2. A step up: a slope climbs it.
     L("a slope climbs a step", road((-9.5, 0.0, GROUND_TOP), (0.0, 9.5, GROUND_TOP + 0.5)),
       [star(-3, -1.6), star(3, -1.1)],
-      lambda s: s.place("RightSlope0", -0.5, -1.9).play().drive("right", 10.5), finish_y=GROUND_TOP + 0.5, keep_solution=True),
+      lambda s: s.place("RightSlope0", -0.5, -1.9).play().drive("right", 10.5), finish_y=GROUND_TOP + 0.5),
     # 3. Stars on the way, one of them up in the air over a bump.
-    L("stars on the road and over a bump", flat() + [wedge("Bump", [(-1.5, GROUND_TOP), (1.5, GROUND_TOP), (0, GROUND_TOP + 0.5)])],
+    L("stars on the road and over a bump", flat() + [wedge("Bump", [(-1.5, GROUND_TOP), (1.5, GROUND_TOP), (0, GROUND_TOP + 0.5)], "bump")],
       [star(-4.5, -1.7), star(-2, -1.7), star(0, -1.2), star(2.5, -1.7)],
-      lambda s: s.play().drive("right", 11), keep_solution=True),
+      lambda s: s.play().drive("right", 11)),
     # 4. A barrel on the road: touch it and it clears the crates behind it.
     L("a barrel clears the way", flat(), [star(-3, -1.7), star(5, -1.7)],
       lambda s: s.play().drive("right", 14.5),
-      items=[item("Barrel0", 0, GROUND_TOP + 0.4), item("Box1", 2.2, GROUND_TOP + 0.45)], bonus=2, keep_solution=True),
+      items=[item("Barrel0", 0, GROUND_TOP + 0.4), item("Box1", 2.2, GROUND_TOP + 0.45)], bonus=2),
     # 5. A frozen star to thaw and come back for, and a star that circles.
     L("a frozen star: touch, leave, touch again", flat(), [frozen(-2, -1.7), star(3.5, -1.6, "star_circling")],
-      lambda s: s.play().drive("right", 1.8).drive("left", 1.5).drive("right", 9.5), keep_solution=True),
+      lambda s: s.play().drive("right", 1.8).drive("left", 1.5).drive("right", 9.5)),
 ]
 
 HIGH = -1.8  # a raised road, so that holes in it stay above the palette
 
 
 def hole(x0, x1, depth, top=HIGH):
-    """A raised road with a hole from x0 to x1: fill it with blocks of its depth."""
-    return road((-9.5, x0, top), (x0, x1, top - depth), (x1, 9.5, top))
+    """A raised road with a hole from x0 to x1 (fill it with blocks of its depth), gentle fixed
+    ramps up to it and down from it, the start and the finish on the road below."""
+    return (road((-9.5, -6.0, GROUND_TOP), (-4.0, x0, top), (x0, x1, top - depth), (x1, 4.0, top),
+                 (6.0, 9.5, GROUND_TOP)) +
+            [ground("Under", -6.0, -4.0), ground("UnderRight", 4.0, 6.0),
+             wedge("RampUp", [(-6.0, GROUND_TOP), (-4.0, GROUND_TOP), (-4.0, top)], "ramp_up"),
+             wedge("RampDown", [(4.0, GROUND_TOP), (6.0, GROUND_TOP), (4.0, top)], "ramp_down")])
 
 
 def steps(*edges, top=GROUND_TOP):
@@ -241,7 +248,7 @@ LEVELS += [
     # 6. Boxes fill a hole in the road.
     L("boxes fill a hole", hole(-0.6, 0.6, 0.6), [star(-4, -1.1), star(0, -1.1), star(4, -1.1)],
       lambda s: s.place("Box0", -0.3, -2.08).place("Box0", 0.3, -2.08).play().drive("right", 10),
-      start_y=HIGH, finish_y=HIGH),
+      ),
     # 7. The car goes left: a slope that climbs to the left.
     L("the car goes left, up a slope", road((-9.5, 0.0, GROUND_TOP + 0.8), (0.0, 9.5, GROUND_TOP)),
       [star(3.5, -1.7), star(-3.5, -0.9)],
@@ -253,7 +260,7 @@ LEVELS += [
     # 9. Balls roll into a hole and fill it.
     L("balls fill a hole", hole(-0.6, 0.6, 0.6), [star(-4, -1.1), star(0, -1.1), star(4, -1.1)],
       lambda s: s.place("Ball0", -0.3, -2.08).place("Ball0", 0.3, -2.08).play().drive("right", 10),
-      start_y=HIGH, finish_y=HIGH),
+      ),
     # 10. Two steps, a slope for each.
     L("two steps, two slopes", steps((-3.0, 0.5), (2.0, 1.3)), [star(-5, -1.7), star(-0.5, -1.2), star(4.5, -0.4)],
       lambda s: s.place("RightSlope0", -3.5, -1.9).place("RightSlope0", 1.5, -1.4).play().drive("right", 11),
@@ -279,7 +286,7 @@ LEVELS += [
     # 15. A bonus block: boxes that pay nuts when the car touches them.
     L("bonus boxes fill a deep hole", hole(-0.9, 0.9, 0.9), [star(-4, -1.1), star(0, -1.1), star(4, -1.1)],
       lambda s: s.place("Box1", -0.45, -2.23).place("Box1", 0.45, -2.23).play().drive("right", 10),
-      start_y=HIGH, finish_y=HIGH, buy=["Box1"], bonus=4),
+      buy=["Box1"], bonus=4),
 ]
 
 
@@ -300,10 +307,11 @@ def layout(number, lv):
         s["name"] = f"s{i}"
         children.append(s)
         refs.append({"ref": s["id"]})
-    children.append({"template": "level/finish.json", "name": "Finish", "position": [lv.finish, lv.finish_y]})
+    children.append({"template": "level/finish.json", "name": "Finish", "id": "finish", "position": [lv.finish, lv.finish_y]})
     children.append({"name": "Items", "id": "items", "children": list(lv.items)})
     return {"name": f"Level{number}",
-            "components": [{"type": "LevelConfig", "fields": {"_positionCar": {"ref": "start"}, "_stars": refs, "_items": {"ref": "items"}}}],
+            "components": [{"type": "LevelConfig", "fields": {"_positionCar": {"ref": "start"}, "_stars": refs, "_items": {"ref": "items"},
+                                                          "_finish": {"ref": "finish"}}}],
             "children": children}
 
 
