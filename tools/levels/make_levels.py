@@ -29,9 +29,9 @@ TEMPLATE = {k: "blocks/" + {"Ball": "ball", "LeftSlope": "left_slope", "RightSlo
 
 # Prices in nuts (0: owned from the start) and the nuts a bonus block of the kind pays.
 # Planned against the nuts a child has earned by the level that first needs a kind: see PLAN.
-PRICES = {"Ball0": 0, "Ball1": 20, "Ball2": 40, "LeftSlope0": 0, "LeftSlope1": 25, "LeftSlope2": 50,
-          "RightSlope0": 0, "RightSlope1": 20, "RightSlope2": 45, "Box0": 0, "Box1": 25, "Box2": 50,
-          "Board0": 0, "Board1": 20, "Board2": 45, "Barrel0": 30, "Barrel1": 55, "Barrel2": 80}
+PRICES = {"Ball0": 0, "Ball1": 15, "Ball2": 30, "LeftSlope0": 0, "LeftSlope1": 15, "LeftSlope2": 35,
+          "RightSlope0": 0, "RightSlope1": 15, "RightSlope2": 35, "Box0": 0, "Box1": 20, "Box2": 35,
+          "Board0": 0, "Board1": 15, "Board2": 30, "Barrel0": 25, "Barrel1": 40, "Barrel2": 60}
 BONUS = {"Box1": 2, "Box2": 3}
 
 # --- pieces ----------------------------------------------------------------------------------
@@ -289,6 +289,48 @@ LEVELS += [
       buy=["Box1"], bonus=4),
 ]
 
+
+LEVELS += [
+    # 16. A star that travels round a closed path along the road.
+    L("a star on a closed path", flat() + [wedge("Bump", [(2.0, GROUND_TOP), (4.0, GROUND_TOP), (3.0, GROUND_TOP + 0.4)], "bump")],
+      [star(-4.5, -1.7), path(-1.5, -1.75, [(0, 0), (2.0, 0), (2.0, 0.25), (0, 0.25)], speed=1.2), star(3.0, -1.3)],
+      lambda s: s.play().drive("right", 10)),
+    # 17. A bigger ball for a bigger hole.
+    L("bigger balls for a bigger hole", hole(-0.9, 0.9, 0.9), [star(-4.5, -1.7), star(-0.45, -1.1), star(0.45, -1.1), star(4.5, -1.7)],
+      lambda s: s.place("Ball1", -0.45, -2.23).place("Ball1", 0.45, -2.23).play().drive("right", 10), buy=["Ball1"]),
+    # 18. Left again, over a bridge.
+    L("the car goes left over a bridge", gap(-0.55, 0.55), [star(4, -1.7), star(0, -1.7), star(-4, -1.7)],
+      lambda s: s.place("Board0", 0, -2.45).play().drive("left", 10.5), start=7.0, finish=-7.6),
+    # 19. One big box fills a deep hole and pays a bonus.
+    L("a big bonus box for a deep hole", hole(-0.6, 0.6, 1.2), [star(-4.5, -1.7), star(0, -1.1), star(4.5, -1.7)],
+      lambda s: s.place("Box2", 0, -2.38).play().drive("right", 10), buy=["Box2"], bonus=3),
+    # 20. The longest board for the widest gap.
+    L("the longest board for the widest gap", gap(-1.5, 1.5), [star(-5, -1.7), star(-1, -1.7), star(1, -1.7), star(5, -1.7)],
+      lambda s: s.place("Board2", 0, -2.45).play().drive("right", 10.5), buy=["Board2"]),
+    # 21. The biggest ball for a deep hole.
+    L("the biggest ball for a deep hole", hole(-0.6, 0.6, 1.2), [star(-4.5, -1.7), star(0, -1.1), star(4.5, -1.7)],
+      lambda s: s.place("Ball2", 0, -2.38).play().drive("right", 10), buy=["Ball2"]),
+    # 22. Left, up a taller step.
+    L("the car goes left up a taller step", road((-9.5, 0.0, GROUND_TOP + 1.5), (0.0, 9.5, GROUND_TOP)),
+      [star(4, -1.7), star(1.2, -1.2), star(-4, -0.2)],
+      lambda s: s.place("LeftSlope1", 0.75, -1.65).play().drive("left", 10.5), start=7.0, finish=-7.6,
+      finish_y=GROUND_TOP + 1.5, buy=["LeftSlope1"]),
+    # 23. A bigger barrel for a bigger pile of crates.
+    L("a bigger barrel for a bigger pile", flat(), [star(-4.5, -1.7), star(-2, -1.7), star(5, -1.7)],
+      lambda s: s.place("Barrel1", -0.4, -1.9).play().drive("right", 12),
+      items=[item(k, x, y) for k, x, y in [("Box0", 0.8, -2.1), ("Box0", 0.8, -1.5), ("Box0", 0.8, -0.9), ("Box0", 1.4, -2.1),
+                                           ("Box0", 1.4, -1.5), ("Box0", 1.4, -0.9), ("Box0", 2.0, -2.1), ("Box0", 2.0, -1.5)]],
+      buy=["Barrel1"]),
+    # 24. Down from a cliff on a big slope: the stars lie along it.
+    L("a big slope down from a cliff", road((-9.5, -1.0, GROUND_TOP + 2.0), (-1.0, 9.5, GROUND_TOP)),
+      [star(-5, 0.3), star(0.2, -1.3), star(4.5, -1.7)],
+      lambda s: s.place("LeftSlope2", 0.0, -1.38).play().drive("right", 10), start_y=GROUND_TOP + 2.0, buy=["LeftSlope2"]),
+    # 25. Left and down from a cliff on the other big slope.
+    L("left and down a big slope", road((-9.5, 1.0, GROUND_TOP), (1.0, 9.5, GROUND_TOP + 2.0)),
+      [star(5, 0.3), star(-0.2, -1.3), star(-4.5, -1.7)],
+      lambda s: s.place("RightSlope2", 0.0, -1.38).play().drive("left", 10), start=7.0, finish=-7.6,
+      start_y=GROUND_TOP + 2.0, buy=["RightSlope2"]),
+]
 
 def solution_for(level, owned):
     s = Solution(owned)
