@@ -18,8 +18,6 @@ namespace MoreGames {
 
 NR_COMPONENT(MoreGamesController);
 
-std::function<void(const PromoPicture&)> MoreGamesController::OnLoadBanner;
-
 MoreGamesController::Statics& MoreGamesController::State() {
     static Statics statics;
     return statics;
@@ -30,6 +28,13 @@ void MoreGamesController::Reset() {
     State() = Statics{};
     State().settings = settings;
     OnLoadBanner = nullptr;
+    IsLoaded = false;
+    Sprite = nullptr;
+    URL.clear();
+    ourBanner = nullptr;
+    ourBanerUrl.clear();
+    ourInterstitial = nullptr;
+    ourinterstitialUrl.clear();
 }
 
 void MoreGamesController::Init() {
@@ -45,9 +50,9 @@ void MoreGamesController::Init() {
     object->AddComponent<MoreGamesController>();
 }
 
-void MoreGamesController::SetBanner(PromoPicture banner) {
-    State().banner = std::move(banner);
-    if (OnLoadBanner) OnLoadBanner(State().banner);
+void MoreGamesController::SetBanner(std::shared_ptr<const Engine::Sprite> banner) {
+    ourBanner = std::move(banner);
+    if (OnLoadBanner) OnLoadBanner(ourBanner);
 }
 
 std::string MoreGamesController::RequestAddress(const PromoSettings& settings) {
@@ -74,14 +79,14 @@ Engine::Routine MoreGamesController::WaitMOreGamefromMemory() {
     co_await Engine::NextPhysicsStep{};
     std::string url;
     if (PromoPicture banner = MoreGameSave::GetBannerChecked(MoreGameSave::keyBanner, url)) {
-        State().bannerUrl = url;
-        SetBanner(std::move(banner));
+        ourBanerUrl = url;
+        SetBanner(banner.sprite);
     } else {
         MoreGameSave::Clear(MoreGameSave::keyBanner);
     }
     if (PromoPicture picture = MoreGameSave::GetBannerChecked(MoreGameSave::keyInterstitial, url)) {
-        State().interstitial = std::move(picture);
-        State().interstitialUrl = url;
+        ourInterstitial = picture.sprite;
+        ourinterstitialUrl = url;
     } else {
         MoreGameSave::Clear(MoreGameSave::keyInterstitial);
     }
@@ -159,26 +164,26 @@ void MoreGamesController::Process(const std::string& body) {
         return;
 
     if (image) {
-        State().sprite = image;
+        Sprite = image.sprite;
         if (const std::string* action = list->String("actionUrl")) {
-            State().url = *action;
+            URL = *action;
             if (!MoreGameSave::SaveMoreGameImg(imageBytes, name, *action)) return;
         }
     }
     if (small) {
         const std::string* action = list->String("actionUrlSmall");
-        if (action) State().bannerUrl = *action;
-        SetBanner(small);
+        if (action) ourBanerUrl = *action;
+        SetBanner(small.sprite);
         if (action) MoreGameSave::SaveBanner(MoreGameSave::keyBanner, smallBytes, *action);
     }
     if (interstitial) {
-        State().interstitial = interstitial;
+        ourInterstitial = interstitial.sprite;
         if (const std::string* action = list->String("actionUrlInterstitial")) {
-            State().interstitialUrl = *action;
+            ourinterstitialUrl = *action;
             MoreGameSave::SaveBanner(MoreGameSave::keyInterstitial, interstitialBytes, *action);
         }
     }
-    State().isLoaded = true;
+    IsLoaded = true;
 }
 
 }  // namespace MoreGames

@@ -34,17 +34,20 @@ public:
     // Start-up: reads the settings and creates the surviving object with this component.
     static void Init();
 
-    static std::function<void(const PromoPicture&)> OnLoadBanner;
+    // Called with the new top banner every time it is set.
+    static inline std::function<void(std::shared_ptr<const Engine::Sprite>)> OnLoadBanner;
 
-    static bool IsLoaded() { return State().isLoaded; }
+    // This run's promotion, read by the views and the house ads. Set only here (and by tests).
+    static inline bool IsLoaded = false;  // a feed was processed in this run
+    static inline std::shared_ptr<const Engine::Sprite> Sprite;  // the more-games image
+    static inline std::string URL;                               // what it opens
+    static inline std::shared_ptr<const Engine::Sprite> ourBanner;  // cached, then the feed's
+    static inline std::string ourBanerUrl;
+    static inline std::shared_ptr<const Engine::Sprite> ourInterstitial;
+    static inline std::string ourinterstitialUrl;
+
     // True once this run's feed has been dealt with, whatever came of it (or none was asked for).
     static bool FeedFinished() { return State().feedFinished; }
-    static const PromoPicture& Sprite() { return State().sprite; }
-    static const std::string& URL() { return State().url; }
-    static const PromoPicture& ourBanner() { return State().banner; }
-    static const std::string& ourBanerUrl() { return State().bannerUrl; }
-    static const PromoPicture& ourInterstitial() { return State().interstitial; }
-    static const std::string& ourinterstitialUrl() { return State().interstitialUrl; }
 
     // The feed's address for these settings, language and cache.
     static std::string RequestAddress(const PromoSettings& settings);
@@ -60,14 +63,11 @@ protected:
 
 private:
     struct Statics {
-        bool isLoaded = false;
         bool feedFinished = false;
-        PromoPicture sprite, banner, interstitial;
-        std::string url, bannerUrl, interstitialUrl;
         PromoSettings settings;
     };
     static Statics& State();
-    static void SetBanner(PromoPicture banner);
+    static void SetBanner(std::shared_ptr<const Engine::Sprite> banner);
 
     Engine::Routine WaitMOreGamefromMemory();
     Engine::Routine Load();

@@ -30,13 +30,13 @@ TEST_F(PromoFeed, AFeedPublishesItsPicturesAndCachesThemForTheNextRun) {
     Feed(FullFeed());
     Engine::Log::Capture log;
     Run();
-    EXPECT_TRUE(MoreGamesController::IsLoaded());
-    EXPECT_EQ(MoreGamesController::Sprite().width, 64);
-    EXPECT_EQ(MoreGamesController::URL(), "https://example.org/app1");
-    EXPECT_EQ(MoreGamesController::ourBanner().width, 300);
-    EXPECT_EQ(MoreGamesController::ourBanerUrl(), "https://example.org/small");
-    EXPECT_EQ(MoreGamesController::ourInterstitial().width, 96);
-    EXPECT_EQ(MoreGamesController::ourinterstitialUrl(), "https://example.org/inter");
+    EXPECT_TRUE(MoreGamesController::IsLoaded);
+    EXPECT_EQ(MoreGamesController::Sprite->NativeSize().x, 64);
+    EXPECT_EQ(MoreGamesController::URL, "https://example.org/app1");
+    EXPECT_EQ(MoreGamesController::ourBanner->NativeSize().x, 300);
+    EXPECT_EQ(MoreGamesController::ourBanerUrl, "https://example.org/small");
+    EXPECT_EQ(MoreGamesController::ourInterstitial->NativeSize().x, 96);
+    EXPECT_EQ(MoreGamesController::ourinterstitialUrl, "https://example.org/inter");
     EXPECT_TRUE(log.Contains("StartLoad"));
     EXPECT_TRUE(log.Contains("interstDelay :3"));
     EXPECT_TRUE(MoreGameSave::IsExist(MoreGameSave::keyBanner));
@@ -49,15 +49,15 @@ TEST_F(PromoFeed, AFeedPublishesItsPicturesAndCachesThemForTheNextRun) {
     Feed({{"raw", "no"}});
     NewWorld();
     int published = 0;
-    MoreGamesController::OnLoadBanner = [&](const MoreGames::PromoPicture& p) {
+    MoreGamesController::OnLoadBanner = [&](std::shared_ptr<const Engine::Sprite> p) {
         ++published;
-        EXPECT_EQ(p.width, 300);
-        EXPECT_EQ(MoreGamesController::ourBanerUrl(), "https://example.org/small");
+        EXPECT_EQ(p->NativeSize().x, 300);
+        EXPECT_EQ(MoreGamesController::ourBanerUrl, "https://example.org/small");
     };
     RunUntilFinished();
     EXPECT_EQ(published, 1);
-    EXPECT_EQ(MoreGamesController::ourInterstitial().width, 96);
-    EXPECT_FALSE(MoreGamesController::IsLoaded());
+    EXPECT_EQ(MoreGamesController::ourInterstitial->NativeSize().x, 96);
+    EXPECT_FALSE(MoreGamesController::IsLoaded);
     // The request names what is cached, each value percent-encoded.
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -123,11 +123,11 @@ TEST_F(PromoFeed, ABannerWithoutItsAddressShowsThisRunOnly) {
     Run();
     Feed({{"plist", {{"imageSmall", Png(200, 40, 1, 2, 3)}}}});
     Run();
-    EXPECT_EQ(MoreGamesController::ourBanner().width, 200);
-    EXPECT_EQ(MoreGamesController::ourBanerUrl(), "https://example.org/small");  // kept
+    EXPECT_EQ(MoreGamesController::ourBanner->NativeSize().x, 200);
+    EXPECT_EQ(MoreGamesController::ourBanerUrl, "https://example.org/small");  // kept
     Feed({{"raw", ""}});
     Run();
-    EXPECT_EQ(MoreGamesController::ourBanner().width, 300);  // the cached one again
+    EXPECT_EQ(MoreGamesController::ourBanner->NativeSize().x, 300);  // the cached one again
 }
 
 TEST_F(PromoFeed, ACachedFileDeletedByHandIsForgottenAtStart) {
@@ -136,7 +136,7 @@ TEST_F(PromoFeed, ACachedFileDeletedByHandIsForgottenAtStart) {
     std::filesystem::remove(File(MoreGameSave::keyBanner));
     Feed({{"raw", "no"}});
     Run();
-    EXPECT_FALSE(MoreGamesController::ourBanner());
+    EXPECT_FALSE(MoreGamesController::ourBanner);
     EXPECT_FALSE(Engine::Prefs::HasKey(MoreGameSave::keyBanner));
     EXPECT_NE(Requests().back().find("smallBanner=&Interstitial=https"), std::string::npos);
 }
@@ -148,9 +148,9 @@ TEST_F(PromoFeed, GarbledAndTinyCachedPicturesAreDropped) {
     Feed({{"raw", "no"}});
     Engine::Log::Capture log;
     Run();
-    EXPECT_FALSE(MoreGamesController::ourBanner());
+    EXPECT_FALSE(MoreGamesController::ourBanner);
     EXPECT_FALSE(MoreGameSave::IsExist(MoreGameSave::keyBanner));
-    EXPECT_TRUE(MoreGamesController::ourInterstitial());
+    EXPECT_TRUE(MoreGamesController::ourInterstitial);
     EXPECT_TRUE(log.Contains("mg_topBanner"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(PromoFeed, TheRequestWaitsForANetworkInStepsOfAMinute) {
     EXPECT_LE(frames, 3 * 60 + 1);  // within a minute of the network coming
     RunUntilFinished();
     EXPECT_EQ(Requests().size(), 1u);
-    EXPECT_TRUE(MoreGamesController::IsLoaded());
+    EXPECT_TRUE(MoreGamesController::IsLoaded);
 }
 
 // Each fault ends the feed with a log line; the run keeps the cached pictures and the cache its
@@ -222,9 +222,9 @@ TEST_F(PromoFeed, AFaultyFeedChangesNothing) {
         Engine::Log::Capture log;
         Run();
         MoreGamesController::SetSettings(saved);
-        EXPECT_FALSE(MoreGamesController::IsLoaded());
+        EXPECT_FALSE(MoreGamesController::IsLoaded);
         EXPECT_TRUE(log.Contains(c.line)) << (log.Lines().empty() ? "" : log.Lines().back());
-        EXPECT_EQ(MoreGamesController::ourBanner().width, 300);
+        EXPECT_EQ(MoreGamesController::ourBanner->NativeSize().x, 300);
         EXPECT_EQ(Tests::ReadFile(File(MoreGameSave::keyBanner)), banner);
         EXPECT_EQ(MoreGameSave::MoregameImgQueue().Data().apps, queue);
     }
@@ -235,9 +235,9 @@ TEST_F(PromoFeed, KeysOfTheWrongKindAreTakenAsAbsent) {
            {{"ImageInterstitialFrequency", "often"}, {"imageSmall", 5}, {"ImageText", 7}}}});
     Engine::Log::Capture log;
     Run();
-    EXPECT_TRUE(MoreGamesController::IsLoaded());
+    EXPECT_TRUE(MoreGamesController::IsLoaded);
     EXPECT_FALSE(log.Contains("interstDelay"));
-    EXPECT_FALSE(MoreGamesController::ourBanner());
+    EXPECT_FALSE(MoreGamesController::ourBanner);
 }
 
 TEST_F(PromoFeed, NoServerSetMeansNoRequest) {
@@ -245,7 +245,7 @@ TEST_F(PromoFeed, NoServerSetMeansNoRequest) {
     Feed(FullFeed());
     Run();
     EXPECT_TRUE(Requests().empty());
-    EXPECT_FALSE(MoreGamesController::IsLoaded());
+    EXPECT_FALSE(MoreGamesController::IsLoaded);
 }
 
 TEST_F(PromoFeed, ADataFolderThatCannotBeWrittenKeepsTheProgress) {
@@ -259,7 +259,7 @@ TEST_F(PromoFeed, ADataFolderThatCannotBeWrittenKeepsTheProgress) {
     Engine::Log::Capture log;
     RunUntilFinished();
     Engine::SetDataFolder(data);
-    EXPECT_FALSE(MoreGamesController::IsLoaded());  // the more-games image could not be kept
+    EXPECT_FALSE(MoreGamesController::IsLoaded);  // the more-games image could not be kept
     EXPECT_TRUE(log.Contains("cannot cache"));
     EXPECT_EQ(Engine::Prefs::GetInt("Progress"), 42);
 }
