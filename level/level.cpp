@@ -5,9 +5,9 @@
 #include "audio/audio_controller.hpp"
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 #include "game/game.hpp"
 #include "level/finish.hpp"
 #include "level/level_block.hpp"
@@ -63,7 +63,8 @@ void Level::OnCreate() {
     LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
     if (!config) {
         if (copy) GetWorld().Destroy(copy);
-        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+        return GiveUp(layouts[index].Path() +
+                      (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
     }
     if (std::string fault = config->Fault(); !fault.empty()) {
         GetWorld().Destroy(copy);
@@ -119,12 +120,16 @@ void Level::OnFinish() {
     const auto now = static_cast<std::int64_t>(config->CollectedStars().size());
     const auto before = static_cast<std::int64_t>(record->CollectedStars.size());
     const bool firstTime = !record->Completed;
-    record->CollectedStars = config->CollectedStars();
     std::int64_t nuts = _nutsFromBlocks + (now - before) * Game::FactorNutsForStar();
     if (nuts < 0) nuts = 0;
-    Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
-    record->Completed = true;
-    Game::Save();
+    {
+        // The stars, their nuts and the completion reach the disk together or not at all.
+        Game::Change change;
+        record->CollectedStars = config->CollectedStars();
+        Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
+        record->Completed = true;
+        Game::Save();
+    }
     WindowWin::SetFirstCompletion(firstTime);
     Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
     if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)
