@@ -1,0 +1,15 @@
+// Starting another program of the desktop (the address opener, the mail composer) the only safe
+// way: an argument vector handed to exec, never a command line for a shell to read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Starts argv[0], looked up on PATH, with exactly these arguments; standard input is /dev/null.
+// Does not wait for it: the child is reaped in the background when it ends. Returns false, with a
+// log line naming the program, when argv is empty or the program cannot be started.
+bool StartProgram(const std::vector<std::string>& argv);
+
+}  // namespace Engine
