@@ -74,6 +74,17 @@ void Level::OnCreate() {
     record->CountStars = config->CountStars();
     Game::Save();
 
+    if (const CarData* chosen = Game::CarData(); !chosen || !chosen->IsPurchased) {
+        // Only owned cars are driven; a record saying otherwise (the selector saves every car
+        // it shows) drives the first owned one.
+        for (const CarData& c : Game::CarsData())
+            if (c.IsPurchased) {
+                Engine::Log::Warning("the chosen car " + std::string(CarName(Game::Car())) +
+                                     " is not owned; " + std::string(CarName(c.Type)) + " drives");
+                Game::SetCar(c.Type);
+                break;
+            }
+    }
     const Engine::Template* car = CarTemplate();
     if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
         Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +
