@@ -22,10 +22,11 @@ def level(number, pieces, stars, items=(), start_x=-7.0, finish_x=7.6, finish_y=
     for s in stars:
         children.append(s)
         star_refs.append({"ref": s["id"]})
-    children.append({"template": "level/finish.json", "name": "Finish", "position": [finish_x, finish_y]})
+    children.append({"template": "level/finish.json", "name": "Finish", "id": "finish", "position": [finish_x, finish_y]})
     children.append({"name": "Items", "id": "items", "children": list(items)})
     return {"name": f"Level{number}",
-            "components": [{"type": "LevelConfig", "fields": {"_positionCar": {"ref": "start"}, "_stars": star_refs, "_items": {"ref": "items"}}}],
+            "components": [{"type": "LevelConfig", "fields": {"_positionCar": {"ref": "start"}, "_stars": star_refs, "_items": {"ref": "items"},
+                                                          "_finish": {"ref": "finish"}}}],
             "children": children}
 
 
