@@ -19,14 +19,11 @@ void ScrollBlocks::Fields(Engine::FieldList& f) {
 }
 
 void ScrollBlocks::OnCreate() {
-    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
-    PanelPurchaseBlockEvents::EventBuy.Subscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
+    _subscriptions.emplace_back(ButtonBlock::EventAddBlock,
+                                Core::Bind<&ScrollBlocks::OnAddBlock>(this));
+    _subscriptions.emplace_back(PanelPurchaseBlockEvents::EventBuy,
+                                Core::Bind<&ScrollBlocks::Refresh>(this));
     Refresh();
-}
-
-void ScrollBlocks::OnDestroy() {
-    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
-    PanelPurchaseBlockEvents::EventBuy.Unsubscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
 }
 
 void ScrollBlocks::Refresh(::Block) {

@@ -28,11 +28,7 @@ void TypeEventInputKeyDown::Unsubscribe(Engine::Key key, const Handler<>& handle
 }
 
 void ManagerEventInput::OnCreate() {
-    EventEnable.Subscribe(Bind<&ManagerEventInput::Enable>(this));
-}
-
-void ManagerEventInput::OnDestroy() {
-    EventEnable.Unsubscribe(Bind<&ManagerEventInput::Enable>(this));
+    _enable = Subscription(EventEnable, Bind<&ManagerEventInput::Enable>(this));
 }
 
 void ManagerEventInput::OnUpdate() {

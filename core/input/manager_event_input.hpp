@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "core/events/type_event_sender.hpp"
 #include "engine/input/input.hpp"
@@ -47,7 +48,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
     // Registers the frame's held and pressed keys among the polled ones, in key order.
     void OnUpdate() override;
 
@@ -56,6 +56,7 @@ private:
 
     static inline std::set<Engine::Key> _keys;
     static inline std::set<Engine::Key> _keysDown;
+    Subscription _enable;
 };
 
 }  // namespace Core
