@@ -127,6 +127,34 @@ TEST_F(RunnerTest, ARecordedRunReplaysTheSameInput) {
     EXPECT_EQ(second, first) << "a replay records what it replayed";
 }
 
+// A place given in the world lands where the camera shows it at that moment, at any screen size;
+// with no camera in the scene there is nowhere to put it and the event is dropped.
+TEST_F(RunnerTest, ScriptedPlacesInTheWorldGoThroughTheCamera) {
+    Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}],
+        "children": [{"name": "Camera", "position": [2, 1],
+                      "components": [{"type": "Camera", "fields": {"_orthographicSize": 4}}]}]})");
+    Write("scenes/Blind.json", R"({"name": "Blind", "components": [{"type": "InputProbe"}]})");
+    options.frames = 10;
+    options.width = 800;  // 100 pixels a metre
+    options.height = 800;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 3, "y": -1, "world": true},
+        {"frame": 6, "type": "tap", "x": 960, "y": 540}]})");
+    for (const std::string scene : {"Probe", "Blind"}) {
+        InputProbe::seen.clear();
+        options.scene = scene;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        if (scene == "Probe")
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "3 down 500,600", "4 up at 500.000000,600.000000",
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+        else
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+    }
+}
+
 TEST_F(RunnerTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     options.frames = 2;
     options.record = (Root() / "no-such-folder" / "run.json").string();
@@ -145,6 +173,8 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
          "/events/0/x: expected a number"},
         {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
         {R"({"events": {}})", "/events: expected a list"},
+        {R"({"events": [{"frame": 2, "type": "key_down", "key": "A", "world": true}]})",
+         "/events/0/world: only pointer and touch events"},
         {R"([1, 2)", "not valid JSON"},
     };
     for (const auto& [text, expected] : cases) {
