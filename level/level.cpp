@@ -5,9 +5,9 @@
 #include "audio/audio_controller.hpp"
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 #include "game/game.hpp"
 #include "level/finish.hpp"
 #include "level/level_block.hpp"
@@ -63,7 +63,8 @@ void Level::OnCreate() {
     LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
     if (!config) {
         if (copy) GetWorld().Destroy(copy);
-        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+        return GiveUp(layouts[index].Path() +
+                      (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
     }
     if (std::string fault = config->Fault(); !fault.empty()) {
         GetWorld().Destroy(copy);
@@ -73,6 +74,17 @@ void Level::OnCreate() {
     record->CountStars = config->CountStars();
     Game::Save();
 
+    if (const CarData* chosen = Game::CarData(); !chosen || !chosen->IsPurchased) {
+        // Only owned cars are driven; a record saying otherwise (the selector saves every car
+        // it shows) drives the first owned one.
+        for (const CarData& c : Game::CarsData())
+            if (c.IsPurchased) {
+                Engine::Log::Warning("the chosen car " + std::string(CarName(Game::Car())) +
+                                     " is not owned; " + std::string(CarName(c.Type)) + " drives");
+                Game::SetCar(c.Type);
+                break;
+            }
+    }
     const Engine::Template* car = CarTemplate();
     if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
         Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +

@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<Engine::Runner> runner;
 };
 
-constexpr float kPlayX = 960, kPlayY = 670;
+constexpr float kPlayX = 960, kPlayY = 670, kCarsPlayY = 920;
 constexpr float kNextX = 1740, kBackX = 180, kButtonY = 900, kHomeX = 120, kHomeY = 120;
 
 TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
@@ -78,7 +78,7 @@ TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
     // Level's way out is its home button at the top left, which asks for the map by name.
     const Step road[] = {
         {kPlayX, kPlayY, "Cars", "Show", sky, true, 30},  // the play button's animation first
-        {kNextX, kButtonY, "Map", "Show2", dark, false},
+        {kPlayX, kCarsPlayY, "Map", "Show2", dark, false},
         {kNextX, kButtonY, "Level", "Show", sky, true},
         {kHomeX, kHomeY, "Map", "Show2", dark, false},
         {kBackX, kButtonY, "Level", "Show", sky, true},  // previous: where the map was asked from
@@ -112,7 +112,7 @@ TEST_F(SceneFlowTest, ARequestSoonAfterAFadeInKeepsTheStyleThatJustEnded) {
     Tap(kPlayX, kPlayY);
     Frames(190);
     ASSERT_EQ(Scene(), "Cars");
-    Tap(kNextX, kButtonY);  // within two seconds of the fade-in
+    Tap(kPlayX, kCarsPlayY);  // within two seconds of the fade-in
     Frames(3);
     EXPECT_EQ(Curtain()->Flag(), "Show");
 }

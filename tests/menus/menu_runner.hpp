@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/scenes/type_scene.hpp"
 #include "engine/app/runner.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -23,9 +27,30 @@ protected:
     void TearDown() override {
         runner.reset();
         TypeSwitchingExt::ResetForTests();
+        Engine::Log::SetFilter(_filter);
     }
-    // The game from `scene`, with `script` replayed when given.
-    void StartGame(const std::string& scene = "Main", const std::string& script = "") {
+    // The shipped content with some files replaced (content path -> text): a mirror of
+    // content/ made of links, for bad or unusual content. Returns the folder to start from.
+    std::filesystem::path ContentWith(const std::map<std::string, std::string>& files) {
+        namespace fs = std::filesystem;
+        const fs::path source = NR_CONTENT_DIR, mirror = folder / "content";
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path target = mirror / fs::relative(entry.path(), source);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else if (!files.count(fs::relative(entry.path(), source).generic_string()))
+                fs::create_symlink(entry.path(), target);
+        }
+        for (const auto& [path, text] : files) {
+            fs::create_directories((mirror / path).parent_path());
+            std::ofstream(mirror / path) << text;
+        }
+        return mirror;
+    }
+    // The game from `scene`, with `script` replayed when given; log lines of every level are
+    // kept (the game quiets its log after start-up) so that tests can read them.
+    void StartGame(const std::string& scene = "Main", const std::string& script = "",
+                   const std::filesystem::path& content = {}) {
         TypeSwitchingExt::ResetForTests();
         Engine::RunOptions o;
         o.headless = true;
@@ -34,8 +59,10 @@ protected:
         o.dataDir = folder / "data";
         o.scene = scene;
         o.script = script;
+        o.contentDir = content;
         runner = std::make_unique<Engine::Runner>(o);
         ASSERT_TRUE(runner->Start()) << runner->Error();
+        Engine::Log::SetFilter(Engine::Log::Level::Info);
         Frames(3);
     }
     Engine::World& World() { return runner->GetWorld(); }
@@ -72,6 +99,9 @@ protected:
 
     Tests::TempFolder folder;
     std::unique_ptr<Engine::Runner> runner;
+
+private:
+    Engine::Log::Level _filter = Engine::Log::Filter();
 };
 
 }  // namespace MenusTest
