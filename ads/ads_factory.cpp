@@ -1,6 +1,9 @@
 // Which adapter serves which entry of the mediation order.
 #include "ads/ads_controller.hpp"
+#include "ads/appodeal_ads.hpp"
 #include "ads/google_ads.hpp"
+#include "ads/hms_ads.hpp"
+#include "ads/our_ads.hpp"
 #include "ads/unity_ads.hpp"
 
 namespace Pelluca::Ads {
@@ -16,9 +19,14 @@ std::unique_ptr<IAdsWrapper> AdsController::MakeAdapter(std::string_view name,
         case Ads::UnityAds:
             return std::make_unique<UnityAds>(config.UnityGameID(), config.UntiyBannerName(),
                                               config.UnityInterstName(), config.UntiyRewarded());
-        default:
-            return nullptr;
+        case Ads::Our:
+            return std::make_unique<OurAds>(config.interstitialPrefab);
+        case Ads::Appodeal:
+            return std::make_unique<AppodealAds>(config.AppodealId(), true);
+        case Ads::Appgallery:
+            return std::make_unique<HMSAds>();
     }
+    return nullptr;
 }
 
 }  // namespace Pelluca::Ads
