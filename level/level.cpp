@@ -5,9 +5,10 @@
 #include "audio/audio_controller.hpp"
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 #include "game/game.hpp"
 #include "level/finish.hpp"
 #include "level/level_block.hpp"
@@ -63,7 +64,8 @@ void Level::OnCreate() {
     LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
     if (!config) {
         if (copy) GetWorld().Destroy(copy);
-        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+        return GiveUp(layouts[index].Path() +
+                      (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
     }
     if (std::string fault = config->Fault(); !fault.empty()) {
         GetWorld().Destroy(copy);
@@ -90,7 +92,12 @@ void Level::OnCreate() {
 }
 
 void Level::OnStart() {
-    if (_subscribed) AudioController::PlayMusic(_musicEditMode);
+    if (!_subscribed) return;
+    // The scene's camera frames the level on every screen shape; its insets keep the strips
+    // of the scene's controls free.
+    if (auto* camera = Engine::Camera::Main(GetWorld()); camera && _level)
+        camera->SetFitArea(_level->PlayArea());
+    AudioController::PlayMusic(_musicEditMode);
 }
 
 void Level::OnDestroy() {

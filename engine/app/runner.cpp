@@ -8,18 +8,19 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/image/image.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
-#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/scene_system.hpp"
-#include "engine/kvstore/prefs.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {
@@ -228,7 +229,14 @@ bool Runner::Start() {
 
 void Runner::Frame() {
     ++_frame;
-    if (_script) _script->Feed(_frame, _world->GetSystem<InputSystem>()->State());
+    if (_script)
+        _script->Feed(_frame, _world->GetSystem<InputSystem>()->State(),
+                      [this](Vec2 world, Vec2& screen) {
+                          const Camera* camera = Camera::Main(*_world);
+                          if (!camera) return false;
+                          screen = camera->WorldToScreen(world);
+                          return true;
+                      });
     double seconds = kHeadlessFrame;
     if (!_options.headless) {
         auto now = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/fields.hpp"
+#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {
@@ -35,6 +36,13 @@ struct Reader {
         if (!Number(xName, x) || !Number(yName, y)) return false;
         out = {static_cast<float>(x), static_cast<float>(y)};
         return true;
+    }
+    // "x", "y" on the reference screen, or "wx", "wy" in the world (`prefix` "to_" for the
+    // end of a drag); `world` tells which.
+    bool Place(const std::string& prefix, Vec2& out, bool& world) {
+        world = e.contains(prefix + "wx") || e.contains(prefix + "wy");
+        const std::string x = prefix + (world ? "wx" : "x"), y = prefix + (world ? "wy" : "y");
+        return Point(x.c_str(), y.c_str(), out);
     }
 };
 
@@ -83,22 +91,27 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         const std::string type = e["type"].get<std::string>();
         using T = InputEvent::Type;
         InputEvent ev;
+        bool world = false;
+        auto add = [&](std::int64_t at) { _events.emplace(at, Scripted{ev, world}); };
         if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
-            if (!r.Point("x", "y", ev.position)) return false;
+            if (!r.Place("", ev.position, world)) return false;
             if (type == "down") ev.type = T::PointerDown;
             if (type == "move") ev.type = T::PointerMove;
             if (type == "up") ev.type = T::PointerUp;
             if (type == "tap") {
                 ev.type = T::PointerDown;
-                _events.emplace(frame, ev);
+                add(frame);
                 ev.type = T::PointerUp;
-                _events.emplace(frame + 1, ev);
+                add(frame + 1);
                 continue;
             }
             if (type == "drag") {
                 // Down, a straight move over "frames" frames, then up where it ended.
                 Vec2 to;
-                if (!r.Point("to_x", "to_y", to)) return false;
+                bool toWorld = false;
+                if (!r.Place("to_", to, toWorld)) return false;
+                if (toWorld != world)
+                    return r.Fail("to_x", "a drag runs on the screen or in the world, not both");
                 double frames = 10;
                 if (e.contains("frames") &&
                     (!r.Number("frames", frames) || frames < 1 || frames > 3600))
@@ -106,19 +119,19 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                 auto n = static_cast<std::int64_t>(frames);
                 Vec2 from = ev.position;
                 ev.type = T::PointerDown;
-                _events.emplace(frame, ev);
+                add(frame);
                 for (std::int64_t k = 1; k <= n; ++k) {
                     ev.type = T::PointerMove;
                     ev.position =
                         from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
-                    _events.emplace(frame + k, ev);
+                    add(frame + k);
                 }
                 ev.type = T::PointerUp;
-                _events.emplace(frame + n + 1, ev);
+                add(frame + n + 1);
                 continue;
             }
         } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
-            if (!r.Point("x", "y", ev.position)) return false;
+            if (!r.Place("", ev.position, world)) return false;
             double id = 0;
             if (!r.Number("id", id)) return false;
             ev.touchId = static_cast<int>(id);
@@ -137,18 +150,24 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         } else {
             return r.Fail("type", "unknown event type '" + type + "'");
         }
-        _events.emplace(frame, ev);
+        add(frame);
     }
     return true;
 }
 
-void InputScript::Feed(std::int64_t frame, Input& input) const {
+void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& worldToScreen) const {
     Vec2 screen = input.ScreenSize();
     auto [begin, end] = _events.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
-        InputEvent e = it->second;
-        e.position = {e.position.x * screen.x / kReferenceWidth,
-                      e.position.y * screen.y / kReferenceHeight};
+        InputEvent e = it->second.event;
+        if (!it->second.world) {
+            e.position = {e.position.x * screen.x / kReferenceWidth,
+                          e.position.y * screen.y / kReferenceHeight};
+        } else if (!worldToScreen || !worldToScreen(it->second.event.position, e.position)) {
+            Log::Warning("script frame " + std::to_string(frame) +
+                         ": a world point with no camera to place it; the event is dropped");
+            continue;
+        }
         input.Queue(e);
     }
 }

@@ -9,12 +9,12 @@
 
 #include "engine/app/startup.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
-#include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "support/run_game.hpp"
 
 namespace Engine {
@@ -80,6 +80,31 @@ TEST_F(RunnerTest, ReplaysScriptedEventsAtTheirFramesScaledToTheScreen) {
     EXPECT_TRUE(std::filesystem::exists(options.dataDir / "nutty-roads.log")) << "data folder made";
 }
 
+TEST_F(RunnerTest, WorldPointsOfAScriptAreMappedThroughTheCameraOnEveryScreenShape) {
+    // The camera frames the box from (-4, -1) to (4, 1): on a screen twice as wide as tall it
+    // fills the width, on a square one the height is left over above and below.
+    Write("scenes/Probe.json", R"({"name": "Probe", "children": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {
+            "_fitArea": {"min": [-4, -1], "max": [4, 1]}}}]},
+        {"name": "Probe", "components": [{"type": "InputProbe"}]}]})");
+    options.frames = 10;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "wx": 2, "wy": 0.5},
+        {"frame": 6, "type": "drag", "wx": -4, "wy": 0, "to_wx": 0, "to_wy": 0, "frames": 1}]})");
+    const std::tuple<int, int, std::vector<std::string>> cases[] = {
+        {800, 400, {"3 down 600,150", "4 up", "6 down 0,200", "8 up"}},
+        {400, 400, {"3 down 300,175", "4 up", "6 down 0,200", "8 up"}},
+    };
+    for (const auto& [width, height, seen] : cases) {
+        InputProbe::seen.clear();
+        options.width = width;
+        options.height = height;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        EXPECT_EQ(InputProbe::seen, seen) << width << "x" << height;
+    }
+}
+
 TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"events": [{"frame": 1, "type": "key_down", "key": "Rigth"}]})",
@@ -90,6 +115,8 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
         {R"({"events": [{"frame": 2, "type": "down", "x": "1", "y": 1}]})",
          "/events/0/x: expected a number"},
         {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
+        {R"({"events": [{"frame": 2, "type": "drag", "wx": 1, "wy": 1, "to_x": 5, "to_y": 5}]})",
+         "not both"},
         {R"({"events": {}})", "/events: expected a list"},
         {R"([1, 2)", "not valid JSON"},
     };
