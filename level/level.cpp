@@ -84,10 +84,12 @@ void Level::OnCreate() {
     if (!car) return GiveUp("there is no car template");
     config->Init(*car);
 
-    Finish::EventCome.Subscribe(Core::Bind<&Level::OnFinish>(this));
-    WindowWin::EventActive.Subscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
-    LevelBlock::EventAddBonus.Subscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
-    EventSwitchMode.Subscribe(Core::Bind<&Level::OnSwitchMode>(this));
+    _finish = Core::Subscription(Finish::EventCome, Core::Bind<&Level::OnFinish>(this));
+    _subscriptions.emplace_back(WindowWin::EventActive,
+                                Core::Bind<&Level::OnActiveWindowWin>(this));
+    _subscriptions.emplace_back(LevelBlock::EventAddBonus,
+                                Core::Bind<&Level::OnAddBonusBlock>(this));
+    _subscriptions.emplace_back(EventSwitchMode, Core::Bind<&Level::OnSwitchMode>(this));
     _subscribed = true;
 }
 
@@ -98,14 +100,6 @@ void Level::OnStart() {
     if (auto* camera = Engine::Camera::Main(GetWorld()); camera && _level)
         camera->SetFitArea(_level->PlayArea());
     AudioController::PlayMusic(_musicEditMode);
-}
-
-void Level::OnDestroy() {
-    if (!_subscribed) return;
-    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
-    WindowWin::EventActive.Unsubscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
-    LevelBlock::EventAddBonus.Unsubscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
-    EventSwitchMode.Unsubscribe(Core::Bind<&Level::OnSwitchMode>(this));
 }
 
 void Level::OnSwitchMode(State mode) {
@@ -119,7 +113,7 @@ void Level::OnAddBonusBlock(int value) {
 
 void Level::OnFinish() {
     // The first arrival only.
-    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
+    _finish.Reset();
     LevelConfig* config = _level.Get();
     LevelData* record = Game::LevelData();
     if (!config || !record) return;

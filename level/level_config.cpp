@@ -22,15 +22,12 @@ void LevelConfig::Fields(Engine::FieldList& f) {
 }
 
 void LevelConfig::OnCreate() {
-    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
-    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
-    BaseStar::EventCollected.Subscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
-}
-
-void LevelConfig::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
-    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
-    BaseStar::EventCollected.Unsubscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode,
+                                Core::Bind<&LevelConfig::OnSwitchMode>(this));
+    _subscriptions.emplace_back(ButtonBlock::EventAddBlock,
+                                Core::Bind<&LevelConfig::OnAddItem>(this));
+    _subscriptions.emplace_back(BaseStar::EventCollected,
+                                Core::Bind<&LevelConfig::OnStarCollected>(this));
 }
 
 void LevelConfig::Init(const Engine::Template& carTemplate) {

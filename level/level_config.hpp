@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/world_box.hpp"
 #include "engine/world/component.hpp"
@@ -54,7 +55,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State state);
@@ -78,4 +78,5 @@ private:
     std::unordered_map<std::uint64_t, Engine::Vec2> _positionItems;  // object id -> world position
     std::vector<std::int32_t> _collectedStars;
     Engine::Vec2 _offsetCar;  // the car template's own local position
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };
