@@ -14,6 +14,8 @@ constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 constexpr std::int64_t kMaxFrame = 60LL * 60 * 60 * 24;  // a day of frames is plenty
 
+using Point = InputScript::Point;
+
 struct Reader {
     const Json& e;
     std::string place;
@@ -31,18 +33,12 @@ struct Reader {
         out = it->get<double>();
         return true;
     }
-    bool Point(const char* xName, const char* yName, Vec2& out) {
-        double x = 0, y = 0;
-        if (!Number(xName, x) || !Number(yName, y)) return false;
-        out = {static_cast<float>(x), static_cast<float>(y)};
-        return true;
-    }
     // "x", "y" on the reference screen, or "wx", "wy" in the world (`prefix` "to_" for the
     // end of a drag); `world` tells which.
-    bool Place(const std::string& prefix, Vec2& out, bool& world) {
+    bool Place(const std::string& prefix, Point& out, bool& world) {
         world = e.contains(prefix + "wx") || e.contains(prefix + "wy");
         const std::string x = prefix + (world ? "wx" : "x"), y = prefix + (world ? "wy" : "y");
-        return Point(x.c_str(), y.c_str(), out);
+        return Number(x.c_str(), out.x) && Number(y.c_str(), out.y);
     }
 };
 
@@ -92,9 +88,10 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         using T = InputEvent::Type;
         InputEvent ev;
         bool world = false;
-        auto add = [&](std::int64_t at) { _events.emplace(at, Scripted{ev, world}); };
+        Point at;
+        auto add = [&](std::int64_t when) { _events.emplace(when, Scripted{ev, world, at}); };
         if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
-            if (!r.Place("", ev.position, world)) return false;
+            if (!r.Place("", at, world)) return false;
             if (type == "down") ev.type = T::PointerDown;
             if (type == "move") ev.type = T::PointerMove;
             if (type == "up") ev.type = T::PointerUp;
@@ -107,7 +104,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
             }
             if (type == "drag") {
                 // Down, a straight move over "frames" frames, then up where it ended.
-                Vec2 to;
+                Point to;
                 bool toWorld = false;
                 if (!r.Place("to_", to, toWorld)) return false;
                 if (toWorld != world)
@@ -117,13 +114,13 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                     (!r.Number("frames", frames) || frames < 1 || frames > 3600))
                     return r.Fail("frames", "expected 1 to 3600 frames");
                 auto n = static_cast<std::int64_t>(frames);
-                Vec2 from = ev.position;
+                const Point from = at;
                 ev.type = T::PointerDown;
                 add(frame);
                 for (std::int64_t k = 1; k <= n; ++k) {
                     ev.type = T::PointerMove;
-                    ev.position =
-                        from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
+                    const double t = static_cast<double>(k) / static_cast<double>(n);
+                    at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
                     add(frame + k);
                 }
                 ev.type = T::PointerUp;
@@ -131,7 +128,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                 continue;
             }
         } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
-            if (!r.Place("", ev.position, world)) return false;
+            if (!r.Place("", at, world)) return false;
             double id = 0;
             if (!r.Number("id", id)) return false;
             ev.touchId = static_cast<int>(id);
@@ -160,10 +157,14 @@ void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& wo
     auto [begin, end] = _events.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
         InputEvent e = it->second.event;
+        const Point at = it->second.at;
+        // In double: a recording (written in double) replays onto exactly the recorded pixel.
         if (!it->second.world) {
-            e.position = {e.position.x * screen.x / kReferenceWidth,
-                          e.position.y * screen.y / kReferenceHeight};
-        } else if (!worldToScreen || !worldToScreen(it->second.event.position, e.position)) {
+            e.position = {static_cast<float>(at.x * screen.x / kReferenceWidth),
+                          static_cast<float>(at.y * screen.y / kReferenceHeight)};
+        } else if (!worldToScreen ||
+                   !worldToScreen({static_cast<float>(at.x), static_cast<float>(at.y)},
+                                  e.position)) {
             Log::Warning("script frame " + std::to_string(frame) +
                          ": a world point with no camera to place it; the event is dropped");
             continue;

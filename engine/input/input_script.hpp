@@ -27,9 +27,16 @@ public:
     std::int64_t LastFrame() const { return _events.empty() ? 0 : _events.rbegin()->first; }
 
 private:
+public:
+    struct Point {
+        double x = 0, y = 0;
+    };
+
+private:
     struct Scripted {
-        InputEvent event;  // its position on the reference screen, or in the world
+        InputEvent event;
         bool world = false;
+        Point at;  // on the reference screen, or in the world
     };
     std::multimap<std::int64_t, Scripted> _events;
 };

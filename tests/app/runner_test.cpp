@@ -101,8 +101,14 @@ TEST_F(RunnerTest, WorldPointsOfAScriptAreMappedThroughTheCameraOnEveryScreenSha
         {"frame": 3, "type": "tap", "wx": 2, "wy": 0.5},
         {"frame": 6, "type": "drag", "wx": -4, "wy": 0, "to_wx": 0, "to_wy": 0, "frames": 1}]})");
     const std::tuple<int, int, std::vector<std::string>> cases[] = {
-        {800, 400, {"3 down 600,150", "4 up", "6 down 0,200", "8 up"}},
-        {400, 400, {"3 down 300,175", "4 up", "6 down 0,200", "8 up"}},
+        {800,
+         400,
+         {"3 down 600,150", "4 up at 600.000000,150.000000", "6 down 0,200",
+          "8 up at 400.000000,200.000000"}},
+        {400,
+         400,
+         {"3 down 300,175", "4 up at 300.000000,175.000000", "6 down 0,200",
+          "8 up at 200.000000,200.000000"}},
     };
     for (const auto& [width, height, seen] : cases) {
         InputProbe::seen.clear();
