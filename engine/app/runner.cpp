@@ -239,14 +239,14 @@ bool Runner::Start() {
 
 void Runner::Frame() {
     ++_frame;
-    if (_script)
-        _script->Feed(_frame, _world->GetSystem<InputSystem>()->State(),
-                      [this](Vec2 world, Vec2& screen) {
-                          const Camera* camera = Camera::Main(*_world);
-                          if (!camera) return false;
-                          screen = camera->WorldToScreen(world);
-                          return true;
-                      });
+    if (_script) {
+        Input& input = _world->GetSystem<InputSystem>()->State();
+        _script->Feed(_frame, input, [this, &input](Vec2 at) -> std::optional<Vec2> {
+            const Camera* camera = Camera::Main(*_world);
+            if (!camera) return std::nullopt;
+            return camera->WorldToScreen(at, input.ScreenSize());
+        });
+    }
     double seconds = kHeadlessFrame;
     if (!_options.headless) {
         auto now = std::chrono::steady_clock::now();

@@ -1,6 +1,6 @@
 #include "engine/input/input_recorder.hpp"
 
-#include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,15 +11,14 @@ namespace {
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 
-// A pixel on the reference screen, so that a replay at the recorded screen size puts the
-// pointer on exactly the recorded spot: whole for a whole pixel that maps to a whole one,
-// else in double, which the replay (also in double) maps back onto the same float.
-double Reference(float pixel, float reference, float screen) {
-    if (!(screen > 0)) return 0;
-    const double value = static_cast<double>(pixel) * reference / screen;
-    const double whole = std::round(value);
-    if (static_cast<float>(whole * screen / reference) == pixel) return whole;
-    return value;
+// The shortest decimal that reads back as the same float, so a replay at the recorded screen
+// size puts the pointer on exactly the recorded spot.
+double Shortest(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec != std::errc()) return value;
+    *end = '\0';
+    return std::strtod(text, nullptr);
 }
 
 const char* TypeName(InputEvent::Type type) {
@@ -66,8 +65,9 @@ void InputRecorder::Take(std::int64_t frame, const Input& input) {
             case T::PointerDown:
             case T::PointerMove:
             case T::PointerUp:
-                event["x"] = Reference(e.position.x, kReferenceWidth, screen.x);
-                event["y"] = Reference(e.position.y, kReferenceHeight, screen.y);
+                event["x"] = Shortest(screen.x > 0 ? e.position.x * kReferenceWidth / screen.x : 0);
+                event["y"] =
+                    Shortest(screen.y > 0 ? e.position.y * kReferenceHeight / screen.y : 0);
                 break;
             case T::KeyDown:
             case T::KeyUp:

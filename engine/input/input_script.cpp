@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "engine/data/fields.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {
@@ -13,8 +12,6 @@ namespace {
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 constexpr std::int64_t kMaxFrame = 60LL * 60 * 60 * 24;  // a day of frames is plenty
-
-using Point = InputScript::Point;
 
 struct Reader {
     const Json& e;
@@ -33,12 +30,11 @@ struct Reader {
         out = it->get<double>();
         return true;
     }
-    // "x", "y" on the reference screen, or "wx", "wy" in the world (`prefix` "to_" for the
-    // end of a drag); `world` tells which.
-    bool Place(const std::string& prefix, Point& out, bool& world) {
-        world = e.contains(prefix + "wx") || e.contains(prefix + "wy");
-        const std::string x = prefix + (world ? "wx" : "x"), y = prefix + (world ? "wy" : "y");
-        return Number(x.c_str(), out.x) && Number(y.c_str(), out.y);
+    bool Point(const char* xName, const char* yName, Vec2& out) {
+        double x = 0, y = 0;
+        if (!Number(xName, x) || !Number(yName, y)) return false;
+        out = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
     }
 };
 
@@ -88,53 +84,54 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         using T = InputEvent::Type;
         InputEvent ev;
         bool world = false;
-        Point at;
-        auto add = [&](std::int64_t when) { _events.emplace(when, Scripted{ev, world, at}); };
+        if (e.contains("world")) {
+            if (!e["world"].is_boolean()) return r.Fail("world", "expected true or false");
+            world = e["world"].get<bool>();
+        }
         if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
-            if (!r.Place("", at, world)) return false;
+            if (!r.Point("x", "y", ev.position)) return false;
             if (type == "down") ev.type = T::PointerDown;
             if (type == "move") ev.type = T::PointerMove;
             if (type == "up") ev.type = T::PointerUp;
             if (type == "tap") {
                 ev.type = T::PointerDown;
-                add(frame);
+                _events.emplace(frame, Entry{ev, world});
                 ev.type = T::PointerUp;
-                add(frame + 1);
+                _events.emplace(frame + 1, Entry{ev, world});
                 continue;
             }
             if (type == "drag") {
                 // Down, a straight move over "frames" frames, then up where it ended.
-                Point to;
-                bool toWorld = false;
-                if (!r.Place("to_", to, toWorld)) return false;
-                if (toWorld != world)
-                    return r.Fail("to_x", "a drag runs on the screen or in the world, not both");
+                Vec2 to;
+                if (!r.Point("to_x", "to_y", to)) return false;
                 double frames = 10;
                 if (e.contains("frames") &&
                     (!r.Number("frames", frames) || frames < 1 || frames > 3600))
                     return r.Fail("frames", "expected 1 to 3600 frames");
                 auto n = static_cast<std::int64_t>(frames);
-                const Point from = at;
+                Vec2 from = ev.position;
                 ev.type = T::PointerDown;
-                add(frame);
+                _events.emplace(frame, Entry{ev, world});
                 for (std::int64_t k = 1; k <= n; ++k) {
                     ev.type = T::PointerMove;
-                    const double t = static_cast<double>(k) / static_cast<double>(n);
-                    at = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-                    add(frame + k);
+                    ev.position =
+                        from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
+                    _events.emplace(frame + k, Entry{ev, world});
                 }
                 ev.type = T::PointerUp;
-                add(frame + n + 1);
+                _events.emplace(frame + n + 1, Entry{ev, world});
                 continue;
             }
         } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
-            if (!r.Place("", at, world)) return false;
+            if (!r.Point("x", "y", ev.position)) return false;
             double id = 0;
             if (!r.Number("id", id)) return false;
             ev.touchId = static_cast<int>(id);
             ev.type = type == "touch_down"   ? T::TouchDown
                       : type == "touch_move" ? T::TouchMove
                                              : T::TouchUp;
+        } else if (world) {
+            return r.Fail("world", "only pointer and touch events have a place in the world");
         } else if (type == "key_down" || type == "key_up") {
             if (!e.contains("key") || !e["key"].is_string())
                 return r.Fail("key", "expected a key name");
@@ -147,27 +144,23 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         } else {
             return r.Fail("type", "unknown event type '" + type + "'");
         }
-        add(frame);
+        _events.emplace(frame, Entry{ev, world});
     }
     return true;
 }
 
-void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& worldToScreen) const {
+void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& toScreen) const {
     Vec2 screen = input.ScreenSize();
     auto [begin, end] = _events.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
         InputEvent e = it->second.event;
-        const Point at = it->second.at;
-        // In double: a recording (written in double) replays onto exactly the recorded pixel.
-        if (!it->second.world) {
-            e.position = {static_cast<float>(at.x * screen.x / kReferenceWidth),
-                          static_cast<float>(at.y * screen.y / kReferenceHeight)};
-        } else if (!worldToScreen ||
-                   !worldToScreen({static_cast<float>(at.x), static_cast<float>(at.y)},
-                                  e.position)) {
-            Log::Warning("script frame " + std::to_string(frame) +
-                         ": a world point with no camera to place it; the event is dropped");
-            continue;
+        if (it->second.world) {
+            std::optional<Vec2> at = toScreen ? toScreen(e.position) : std::nullopt;
+            if (!at) continue;
+            e.position = *at;
+        } else {
+            e.position = {e.position.x * screen.x / kReferenceWidth,
+                          e.position.y * screen.y / kReferenceHeight};
         }
         input.Queue(e);
     }
