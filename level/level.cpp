@@ -6,6 +6,7 @@
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -74,6 +75,17 @@ void Level::OnCreate() {
     record->CountStars = config->CountStars();
     Game::Save();
 
+    if (const CarData* chosen = Game::CarData(); !chosen || !chosen->IsPurchased) {
+        // Only owned cars are driven; a record saying otherwise (the selector saves every car
+        // it shows) drives the first owned one.
+        for (const CarData& c : Game::CarsData())
+            if (c.IsPurchased) {
+                Engine::Log::Warning("the chosen car " + std::string(CarName(Game::Car())) +
+                                     " is not owned; " + std::string(CarName(c.Type)) + " drives");
+                Game::SetCar(c.Type);
+                break;
+            }
+    }
     const Engine::Template* car = CarTemplate();
     if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
         Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +
@@ -93,7 +105,12 @@ void Level::OnCreate() {
 }
 
 void Level::OnStart() {
-    if (_subscribed) AudioController::PlayMusic(_musicEditMode);
+    if (!_subscribed) return;
+    // The scene's camera frames the level on every screen shape; its insets keep the strips
+    // of the scene's controls free.
+    if (auto* camera = Engine::Camera::Main(GetWorld()); camera && _level)
+        camera->SetFitArea(_level->PlayArea());
+    AudioController::PlayMusic(_musicEditMode);
 }
 
 void Level::OnSwitchMode(State mode) {
@@ -114,12 +131,16 @@ void Level::OnFinish() {
     const auto now = static_cast<std::int64_t>(config->CollectedStars().size());
     const auto before = static_cast<std::int64_t>(record->CollectedStars.size());
     const bool firstTime = !record->Completed;
-    record->CollectedStars = config->CollectedStars();
     std::int64_t nuts = _nutsFromBlocks + (now - before) * Game::FactorNutsForStar();
     if (nuts < 0) nuts = 0;
-    Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
-    record->Completed = true;
-    Game::Save();
+    {
+        // The stars, their nuts and the completion reach the disk together or not at all.
+        Game::Change change;
+        record->CollectedStars = config->CollectedStars();
+        Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
+        record->Completed = true;
+        Game::Save();
+    }
     WindowWin::SetFirstCompletion(firstTime);
     Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
     if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)

@@ -16,7 +16,8 @@ void ButtonBounce::OnStart() {
 
 void ButtonBounce::OnDisable() {
     // A button hidden mid-bounce comes back at rest.
-    if (_started) Owner().SetLocalScale(_rest);
+    if (_started && _written != 1) Owner().SetLocalScale(_rest);
+    _written = 1;
     _wasPressed = false;
     _sinceRelease = Duration;
 }
@@ -43,7 +44,8 @@ void ButtonBounce::OnUpdate() {
         factor = ScaleAt(_sinceRelease);
     }
     _wasPressed = pressed;
-    const Engine::Vec2 scale{_rest.x * factor, _rest.y * factor};
-    if (scale.x != Owner().LocalScale().x || scale.y != Owner().LocalScale().y)
-        Owner().SetLocalScale(scale);
+    // Only while it bounces, so an animation may scale the button the rest of the time.
+    if (factor == _written) return;
+    _written = factor;
+    Owner().SetLocalScale({_rest.x * factor, _rest.y * factor});
 }

@@ -26,4 +26,5 @@ private:
     bool _wasPressed = false;
     float _sinceRelease = Duration;  // at rest
     bool _started = false;
+    float _written = 1;  // the factor last applied
 };

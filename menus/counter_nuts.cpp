@@ -12,12 +12,9 @@ NR_COMPONENT(CounterNuts);
 
 void CounterNuts::OnCreate() {
     _text = Owner().GetComponentInChildren<Engine::Text>(true);
-    Game::EventChangeNuts.Subscribe(Core::Bind<&CounterNuts::OnChangeNuts>(this));
+    _changeNuts =
+        Core::Subscription(Game::EventChangeNuts, Core::Bind<&CounterNuts::OnChangeNuts>(this));
     Show(Game::Nuts());
-}
-
-void CounterNuts::OnDestroy() {
-    Game::EventChangeNuts.Unsubscribe(Core::Bind<&CounterNuts::OnChangeNuts>(this));
 }
 
 void CounterNuts::OnChangeNuts(bool instantly) {

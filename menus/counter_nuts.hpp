@@ -2,6 +2,7 @@
 // second when the game announces a change of nuts.
 #pragma once
 
+#include "core/events/subscription.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world/component.hpp"
 
@@ -11,7 +12,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnChangeNuts(bool instantly);
@@ -20,4 +20,5 @@ private:
 
     Engine::Weak<Engine::Text> _text;  // the first text among the counter's children
     Engine::RoutineHandle _counting;
+    Core::Subscription _changeNuts;
 };

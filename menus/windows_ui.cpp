@@ -8,23 +8,16 @@
 NR_COMPONENT(WindowsUI);
 
 void WindowsUI::OnCreate() {
-    EventActive.Subscribe(Core::Bind<&WindowsUI::OnActive>(this));
-    _subscribed = true;
-}
-
-void WindowsUI::OnDestroy() {
-    if (_subscribed) EventActive.Unsubscribe(Core::Bind<&WindowsUI::OnActive>(this));
-    _subscribed = false;
+    _active = Core::Subscription(EventActive, Core::Bind<&WindowsUI::OnActive>(this));
 }
 
 void WindowsUI::Disable() {
-    OnDestroy();
+    _active.Reset();
     _actives.clear();
     Owner().SetActive(false);
 }
 
 void WindowsUI::OnActive(Engine::Weak<Engine::Component> window, bool opened) {
-    if (!_subscribed) return;  // disabled during this very delivery
     if (opened) {
         _actives.push_back(std::move(window));
     } else {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/world/component.hpp"
 
@@ -22,11 +23,10 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnActive(Engine::Weak<Engine::Component> window, bool opened);
 
     std::vector<Engine::Weak<Engine::Component>> _actives;
-    bool _subscribed = false;
+    Core::Subscription _active;
 };

@@ -11,6 +11,7 @@
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/image/image.hpp"
 #include "engine/input/input.hpp"
@@ -238,7 +239,14 @@ bool Runner::Start() {
 
 void Runner::Frame() {
     ++_frame;
-    if (_script) _script->Feed(_frame, _world->GetSystem<InputSystem>()->State());
+    if (_script) {
+        Input& input = _world->GetSystem<InputSystem>()->State();
+        _script->Feed(_frame, input, [this, &input](Vec2 at) -> std::optional<Vec2> {
+            const Camera* camera = Camera::Main(*_world);
+            if (!camera) return std::nullopt;
+            return camera->WorldToScreen(at, input.ScreenSize());
+        });
+    }
     double seconds = kHeadlessFrame;
     if (!_options.headless) {
         auto now = std::chrono::steady_clock::now();

@@ -35,7 +35,7 @@ struct FieldEntry {
     void* field;
     Json (*write)(const void* field);
     bool (*read)(void* field, const Json& json, FieldReader& reader);
-    FieldRange range;                      // unbounded unless declared
+    FieldRange range;                     // unbounded unless declared
     double (*number)(const void* field);  // the value as a number, for the range; null if none
 };
 
@@ -44,18 +44,21 @@ public:
     template <class T>
     FieldList& operator()(const char* name, T& field) {
         _entries.push_back(
-            {name, &field,
+            {name,
+             &field,
              [](const void* p) { return FieldCodec<T>::Write(*static_cast<const T*>(p)); },
              [](void* p, const Json& j, FieldReader& r) {
                  return FieldCodec<T>::Read(*static_cast<T*>(p), j, r);
              },
-             {}, nullptr});
+             {},
+             nullptr});
         return *this;
     }
     // A number (or enumeration) field whose read values must lie in `range`.
     template <class T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
-    FieldList& operator()(const char* name, T& field, FieldRange range) {
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T> FieldList& operator()(const char* name,
+                                                                                T& field,
+                                                                                FieldRange range) {
         (*this)(name, field);
         _entries.back().range = range;
         _entries.back().number = [](const void* p) {

@@ -15,8 +15,8 @@ namespace {
 bool Refused(const Collider& c, float value, const char* what) {
     bool usable = std::isfinite(value) && value >= 0;
     if (!usable)
-        Log::Warning(c.Label() + ": ignored " + what + " " +
-                     std::to_string(value) + ", which is not a number of zero or more");
+        Log::Warning(c.Label() + ": ignored " + what + " " + std::to_string(value) +
+                     ", which is not a number of zero or more");
     return !usable;
 }
 
@@ -25,7 +25,8 @@ bool Refused(const Collider& c, float value, const char* what) {
 void Collider::Fields(FieldList& f) {
     const auto zeroOrMore = FieldRange::AtLeast(0);
     f("_isTrigger", _isTrigger)("_friction", _friction, zeroOrMore)(
-        "_bounciness", _bounciness, zeroOrMore)("_density", _density, zeroOrMore)("_offset", _offset);
+        "_bounciness", _bounciness, zeroOrMore)("_density", _density, zeroOrMore)("_offset",
+                                                                                  _offset);
 }
 
 void Collider::OnEnable() {

@@ -16,9 +16,7 @@ NR_COMPONENT(Rigidbody);
 namespace {
 
 bool Refused(const Rigidbody& rb, bool usable, const char* what) {
-    if (!usable)
-        Log::Warning(rb.Label() + ": ignored " + what +
-                     " that is not a usable number");
+    if (!usable) Log::Warning(rb.Label() + ": ignored " + what + " that is not a usable number");
     return !usable;
 }
 
@@ -34,7 +32,8 @@ void Rigidbody::Fields(FieldList& f) {
     const auto zeroOrMore = FieldRange::AtLeast(0);
     f("_bodyType", _type, FieldRange::Between(0, 2))("_mass", _mass, zeroOrMore)(
         "_gravityScale", _gravityScale)("_fixedRotation", _fixedRotation)("_keepAwake", _keepAwake)(
-        "_linearDamping", _linearDamping, zeroOrMore)("_angularDamping", _angularDamping, zeroOrMore);
+        "_linearDamping", _linearDamping, zeroOrMore)("_angularDamping", _angularDamping,
+                                                      zeroOrMore);
 }
 
 void Rigidbody::OnEnable() {

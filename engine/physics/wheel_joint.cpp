@@ -18,9 +18,7 @@ namespace {
 
 bool Refused(const WheelJoint& j, float value, bool negativeAllowed, const char* what) {
     bool usable = std::isfinite(value) && (negativeAllowed || value >= 0);
-    if (!usable)
-        Log::Warning(j.Label() + ": ignored " + what + " " +
-                     std::to_string(value));
+    if (!usable) Log::Warning(j.Label() + ": ignored " + what + " " + std::to_string(value));
     return !usable;
 }
 

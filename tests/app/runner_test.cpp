@@ -86,6 +86,38 @@ TEST_F(RunnerTest, ReplaysScriptedEventsAtTheirFramesScaledToTheScreen) {
     EXPECT_TRUE(std::filesystem::exists(options.dataDir / "nutty-roads.log")) << "data folder made";
 }
 
+TEST_F(RunnerTest, WorldPointsOfAScriptFollowTheCameraFramingOnEveryScreenShape) {
+    // The camera frames the box from (-4, -1) to (4, 1): on a screen twice as wide as tall it
+    // fills the width, on a square one the height is left over above and below.
+    Write("scenes/Probe.json", R"({"name": "Probe", "children": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {
+            "_fitArea": {"min": [-4, -1], "max": [4, 1]}}}]},
+        {"name": "Probe", "components": [{"type": "InputProbe"}]}]})");
+    options.frames = 10;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 2, "y": 0.5, "world": true},
+        {"frame": 6, "type": "drag", "x": -4, "y": 0, "to_x": 0, "to_y": 0, "frames": 1,
+         "world": true}]})");
+    const std::tuple<int, int, std::vector<std::string>> cases[] = {
+        {800,
+         400,
+         {"3 down 600,150", "4 up at 600.000000,150.000000", "6 down 0,200",
+          "8 up at 400.000000,200.000000"}},
+        {400,
+         400,
+         {"3 down 300,175", "4 up at 300.000000,175.000000", "6 down 0,200",
+          "8 up at 200.000000,200.000000"}},
+    };
+    for (const auto& [width, height, seen] : cases) {
+        InputProbe::seen.clear();
+        options.width = width;
+        options.height = height;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        EXPECT_EQ(InputProbe::seen, seen) << width << "x" << height;
+    }
+}
+
 // A run recorded at a screen of another shape than the reference is replayed as it was played:
 // pointer, key and touch events at their frames, positions back on the same pixels.
 TEST_F(RunnerTest, ARecordedRunReplaysTheSameInput) {
@@ -124,6 +156,34 @@ TEST_F(RunnerTest, ARecordedRunReplaysTheSameInput) {
     EXPECT_EQ(second, first) << "a replay records what it replayed";
 }
 
+// A place given in the world lands where the camera shows it at that moment, at any screen size;
+// with no camera in the scene there is nowhere to put it and the event is dropped.
+TEST_F(RunnerTest, ScriptedPlacesInTheWorldGoThroughTheCamera) {
+    Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}],
+        "children": [{"name": "Camera", "position": [2, 1],
+                      "components": [{"type": "Camera", "fields": {"_orthographicSize": 4}}]}]})");
+    Write("scenes/Blind.json", R"({"name": "Blind", "components": [{"type": "InputProbe"}]})");
+    options.frames = 10;
+    options.width = 800;  // 100 pixels a metre
+    options.height = 800;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 3, "y": -1, "world": true},
+        {"frame": 6, "type": "tap", "x": 960, "y": 540}]})");
+    for (const std::string scene : {"Probe", "Blind"}) {
+        InputProbe::seen.clear();
+        options.scene = scene;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        if (scene == "Probe")
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "3 down 500,600", "4 up at 500.000000,600.000000",
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+        else
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+    }
+}
+
 TEST_F(RunnerTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     options.frames = 2;
     options.record = (Root() / "no-such-folder" / "run.json").string();
@@ -142,6 +202,8 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
          "/events/0/x: expected a number"},
         {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
         {R"({"events": {}})", "/events: expected a list"},
+        {R"({"events": [{"frame": 2, "type": "key_down", "key": "A", "world": true}]})",
+         "/events/0/world: only pointer and touch events"},
         {R"([1, 2)", "not valid JSON"},
     };
     for (const auto& [text, expected] : cases) {
