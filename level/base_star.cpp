@@ -4,11 +4,7 @@
 
 void BaseStar::OnCreate() {
     _interactive = true;
-    Finish::EventCome.Subscribe(Core::Bind<&BaseStar::OnFinish>(this));
-}
-
-void BaseStar::OnDestroy() {
-    Finish::EventCome.Unsubscribe(Core::Bind<&BaseStar::OnFinish>(this));
+    _subscriptions.emplace_back(Finish::EventCome, Core::Bind<&BaseStar::OnFinish>(this));
 }
 
 void BaseStar::OnFinish() {

@@ -3,9 +3,12 @@
 // interest in the car once the level is finished.
 #pragma once
 
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
-#include "engine/world/component.hpp"
 #include "engine/physics/contact.hpp"
+#include "engine/world/component.hpp"
 
 class BaseStar : public Engine::Component, public Engine::ContactListener {
 public:
@@ -22,11 +25,11 @@ public:
 protected:
     BaseStar() = default;  // only the star kinds are made
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnFinish();
 
     bool _interactive = false;
     bool _ghost = false;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -20,11 +20,15 @@ void CarEngine::Fields(Engine::FieldList& f) {
 }
 
 void CarEngine::OnCreate() {
-    ButtonMove::EventDown.Subscribe(Core::Bind<&CarEngine::OnDownButtonMove>(this));
-    ButtonMove::EventPress.Subscribe(Core::Bind<&CarEngine::OnPressButtonMove>(this));
-    Level::EventSwitchMode.Subscribe(Core::Bind<&CarEngine::OnSwitchModeLevel>(this));
-    Finish::EventCome.Subscribe(Core::Bind<&CarEngine::OnFinish>(this));
-    BarrelEvents::EventExplosion.Subscribe(Core::Bind<&CarEngine::OnExplosionBarrel>(this));
+    _subscriptions.emplace_back(ButtonMove::EventDown,
+                                Core::Bind<&CarEngine::OnDownButtonMove>(this));
+    _subscriptions.emplace_back(ButtonMove::EventPress,
+                                Core::Bind<&CarEngine::OnPressButtonMove>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode,
+                                Core::Bind<&CarEngine::OnSwitchModeLevel>(this));
+    _subscriptions.emplace_back(Finish::EventCome, Core::Bind<&CarEngine::OnFinish>(this));
+    _subscriptions.emplace_back(BarrelEvents::EventExplosion,
+                                Core::Bind<&CarEngine::OnExplosionBarrel>(this));
 
     for (Engine::WheelJoint* joint : Owner().GetComponents<Engine::WheelJoint>()) {
         Engine::Rigidbody* wheel = joint->ConnectedBody().Get();
@@ -50,11 +54,6 @@ void CarEngine::OnCreate() {
 
 void CarEngine::OnDestroy() {
     AudioController::StopAmbient(_soundMotor);
-    ButtonMove::EventDown.Unsubscribe(Core::Bind<&CarEngine::OnDownButtonMove>(this));
-    ButtonMove::EventPress.Unsubscribe(Core::Bind<&CarEngine::OnPressButtonMove>(this));
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&CarEngine::OnSwitchModeLevel>(this));
-    Finish::EventCome.Unsubscribe(Core::Bind<&CarEngine::OnFinish>(this));
-    BarrelEvents::EventExplosion.Unsubscribe(Core::Bind<&CarEngine::OnExplosionBarrel>(this));
 }
 
 void CarEngine::OnDownButtonMove() {

@@ -9,10 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/world/component.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_joint.hpp"
+#include "engine/world/component.hpp"
 #include "game/car.hpp"
 #include "level/button_move.hpp"
 #include "level/level.hpp"
@@ -68,4 +69,5 @@ private:
     bool _useMotor = false;
     Engine::Vec2 _velocity;  // metres/second, the last one written by braking
     Engine::RoutineHandle _drive;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

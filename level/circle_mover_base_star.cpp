@@ -18,11 +18,8 @@ void CircleMoverBaseStar::Fields(Engine::FieldList& f) {
 }
 
 void CircleMoverBaseStar::OnCreate() {
-    Finish::EventCome.Subscribe(Core::Bind<&CircleMoverBaseStar::OnFinish>(this));
-}
-
-void CircleMoverBaseStar::OnDestroy() {
-    Finish::EventCome.Unsubscribe(Core::Bind<&CircleMoverBaseStar::OnFinish>(this));
+    _subscriptions.emplace_back(Finish::EventCome,
+                                Core::Bind<&CircleMoverBaseStar::OnFinish>(this));
 }
 
 void CircleMoverBaseStar::OnStart() {

@@ -2,6 +2,9 @@
 // every mode, until the finish stops it where it is.
 #pragma once
 
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "engine/world/component.hpp"
 
 class CircleMoverBaseStar : public Engine::Component {
@@ -11,7 +14,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
     void OnFinish();
@@ -21,4 +23,5 @@ private:
     float _radius = 1;      // metres
     float _startAngle = 0;  // degrees from the positive horizontal axis
     Engine::RoutineHandle _move;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -11,11 +11,7 @@ void Finish::Fields(Engine::FieldList& f) {
 }
 
 void Finish::OnCreate() {
-    Level::EventSwitchMode.Subscribe(Core::Bind<&Finish::OnSwitchMode>(this));
-}
-
-void Finish::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&Finish::OnSwitchMode>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode, Core::Bind<&Finish::OnSwitchMode>(this));
 }
 
 void Finish::OnSwitchMode(Level::State state) {

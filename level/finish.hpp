@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
-#include "engine/world/component.hpp"
 #include "engine/physics/contact.hpp"
+#include "engine/world/component.hpp"
 #include "level/level.hpp"
 
 class Finish : public Engine::Component, public Engine::ContactListener {
@@ -21,7 +22,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State state);
@@ -29,4 +29,5 @@ private:
     // Until the first switch the decorations keep the look the scene gave them.
     std::vector<Engine::Weak<Engine::Object>> showInGame;   // active only in Game mode
     std::vector<Engine::Weak<Engine::Object>> showInBuild;  // active only in Edit mode
+    std::vector<Core::Subscription> _subscriptions;         // end with this component
 };

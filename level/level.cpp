@@ -5,9 +5,9 @@
 #include "audio/audio_controller.hpp"
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 #include "game/game.hpp"
 #include "level/finish.hpp"
 #include "level/level_block.hpp"
@@ -63,7 +63,8 @@ void Level::OnCreate() {
     LevelConfig* config = copy ? copy->GetComponent<LevelConfig>() : nullptr;
     if (!config) {
         if (copy) GetWorld().Destroy(copy);
-        return GiveUp(layouts[index].Path() + (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
+        return GiveUp(layouts[index].Path() +
+                      (layout ? ": no LevelConfig on its root" : ": cannot be loaded"));
     }
     if (std::string fault = config->Fault(); !fault.empty()) {
         GetWorld().Destroy(copy);
@@ -73,6 +74,17 @@ void Level::OnCreate() {
     record->CountStars = config->CountStars();
     Game::Save();
 
+    if (const CarData* chosen = Game::CarData(); !chosen || !chosen->IsPurchased) {
+        // Only owned cars are driven; a record saying otherwise (the selector saves every car
+        // it shows) drives the first owned one.
+        for (const CarData& c : Game::CarsData())
+            if (c.IsPurchased) {
+                Engine::Log::Warning("the chosen car " + std::string(CarName(Game::Car())) +
+                                     " is not owned; " + std::string(CarName(c.Type)) + " drives");
+                Game::SetCar(c.Type);
+                break;
+            }
+    }
     const Engine::Template* car = CarTemplate();
     if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
         Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +
@@ -82,23 +94,17 @@ void Level::OnCreate() {
     if (!car) return GiveUp("there is no car template");
     config->Init(*car);
 
-    Finish::EventCome.Subscribe(Core::Bind<&Level::OnFinish>(this));
-    WindowWin::EventActive.Subscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
-    LevelBlock::EventAddBonus.Subscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
-    EventSwitchMode.Subscribe(Core::Bind<&Level::OnSwitchMode>(this));
+    _finish = Core::Subscription(Finish::EventCome, Core::Bind<&Level::OnFinish>(this));
+    _subscriptions.emplace_back(WindowWin::EventActive,
+                                Core::Bind<&Level::OnActiveWindowWin>(this));
+    _subscriptions.emplace_back(LevelBlock::EventAddBonus,
+                                Core::Bind<&Level::OnAddBonusBlock>(this));
+    _subscriptions.emplace_back(EventSwitchMode, Core::Bind<&Level::OnSwitchMode>(this));
     _subscribed = true;
 }
 
 void Level::OnStart() {
     if (_subscribed) AudioController::PlayMusic(_musicEditMode);
-}
-
-void Level::OnDestroy() {
-    if (!_subscribed) return;
-    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
-    WindowWin::EventActive.Unsubscribe(Core::Bind<&Level::OnActiveWindowWin>(this));
-    LevelBlock::EventAddBonus.Unsubscribe(Core::Bind<&Level::OnAddBonusBlock>(this));
-    EventSwitchMode.Unsubscribe(Core::Bind<&Level::OnSwitchMode>(this));
 }
 
 void Level::OnSwitchMode(State mode) {
@@ -112,7 +118,7 @@ void Level::OnAddBonusBlock(int value) {
 
 void Level::OnFinish() {
     // The first arrival only.
-    Finish::EventCome.Unsubscribe(Core::Bind<&Level::OnFinish>(this));
+    _finish.Reset();
     LevelConfig* config = _level.Get();
     LevelData* record = Game::LevelData();
     if (!config || !record) return;

@@ -9,10 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
+#include "engine/world/component.hpp"
 
 class LevelConfig;
 
@@ -30,7 +31,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(State mode);
@@ -50,4 +50,6 @@ private:
     Engine::Weak<LevelConfig> _level;
     std::int32_t _nutsFromBlocks = 0;
     bool _subscribed = false;
+    Core::Subscription _finish;  // ends at the first arrival
+    std::vector<Core::Subscription> _subscriptions;
 };

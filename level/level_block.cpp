@@ -38,13 +38,10 @@ void LevelBlock::Fields(Engine::FieldList& f) {
 
 void LevelBlock::OnCreate() {
     _imageGlow = Owner().GetComponent<Engine::SpriteRenderer>();
-    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelBlock::OnSwitchMode>(this));
-    BarrelEvents::EventExplosion.Subscribe(Core::Bind<&LevelBlock::OnExplosionBarrel>(this));
-}
-
-void LevelBlock::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelBlock::OnSwitchMode>(this));
-    BarrelEvents::EventExplosion.Unsubscribe(Core::Bind<&LevelBlock::OnExplosionBarrel>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode,
+                                Core::Bind<&LevelBlock::OnSwitchMode>(this));
+    _subscriptions.emplace_back(BarrelEvents::EventExplosion,
+                                Core::Bind<&LevelBlock::OnExplosionBarrel>(this));
 }
 
 void LevelBlock::OnStart() {

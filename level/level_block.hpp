@@ -6,13 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/physics/contact.hpp"
+#include "engine/world/component.hpp"
 #include "game/block.hpp"
 #include "level/level.hpp"
 
@@ -51,7 +53,6 @@ protected:
     void OnStart() override;
     // Picks the block up when the pointer goes down on it in the level (not on the UI).
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State mode);
@@ -79,4 +80,5 @@ private:
     Engine::Weak<Engine::SpriteRenderer> _imageGlow;  // on the block's own object
     std::uint32_t _bonus = 0;
     Engine::RoutineHandle _drag;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -11,17 +11,13 @@ void LevelBody::Fields(Engine::FieldList& f) {
 }
 
 void LevelBody::OnCreate() {
-    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelBody::OnSwitchMode>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode, Core::Bind<&LevelBody::OnSwitchMode>(this));
     _body = GetComponent<Engine::Rigidbody>();
     if (!_body)
         Engine::Log::Warning("LevelBody on '" + Owner().Name() +
                              "' has no Rigidbody: only its rotation follows the mode");
     // A level starts in Edit without any event.
     OnSwitchMode(Level::State::Edit);
-}
-
-void LevelBody::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelBody::OnSwitchMode>(this));
 }
 
 void LevelBody::OnSwitchMode(Level::State state) {

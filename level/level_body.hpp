@@ -3,8 +3,11 @@
 // body and stands it upright, so a run never leaves a tumbling piece behind.
 #pragma once
 
-#include "engine/world/component.hpp"
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/world/component.hpp"
 #include "level/level.hpp"
 
 class LevelBody : public Engine::Component {
@@ -13,7 +16,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State state);
@@ -21,4 +23,5 @@ private:
     Engine::BodyType _bodyTypeEdit = Engine::BodyType::Static;
     Engine::BodyType _bodyTypeGame = Engine::BodyType::Static;
     Engine::Weak<Engine::Rigidbody> _body;  // on this object; found when created
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/input/input.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/base_star.hpp"
 #include "level/button_block.hpp"
@@ -16,19 +16,16 @@
 NR_COMPONENT(LevelConfig);
 
 void LevelConfig::Fields(Engine::FieldList& f) {
-    f("_positionCar", _positionCar)("_stars", _stars)("_items", _items);
+    f("_positionCar", _positionCar)("_stars", _stars)("_items", _items)("_finish", _finish);
 }
 
 void LevelConfig::OnCreate() {
-    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
-    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
-    BaseStar::EventCollected.Subscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
-}
-
-void LevelConfig::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelConfig::OnSwitchMode>(this));
-    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&LevelConfig::OnAddItem>(this));
-    BaseStar::EventCollected.Unsubscribe(Core::Bind<&LevelConfig::OnStarCollected>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode,
+                                Core::Bind<&LevelConfig::OnSwitchMode>(this));
+    _subscriptions.emplace_back(ButtonBlock::EventAddBlock,
+                                Core::Bind<&LevelConfig::OnAddItem>(this));
+    _subscriptions.emplace_back(BaseStar::EventCollected,
+                                Core::Bind<&LevelConfig::OnStarCollected>(this));
 }
 
 void LevelConfig::Init(const Engine::Template& carTemplate) {
@@ -44,19 +41,25 @@ void LevelConfig::Init(const Engine::Template& carTemplate) {
 std::string LevelConfig::Fault() const {
     if (!_positionCar) return "no car marker (_positionCar)";
     if (!_items) return "no items container (_items)";
-    if (!Owner().GetComponentInChildren<Finish>(true)) return "no finish";
+    if (!GetFinish()) return "no finish";
     std::vector<BaseStar*> inTree = Owner().GetComponentsInChildren<BaseStar>(true);
     std::vector<BaseStar*> listed;
     for (const auto& star : _stars) {
         BaseStar* s = star.Get();
         if (!s) return "the star list names something that is not a star";
-        if (std::find(listed.begin(), listed.end(), s) != listed.end()) return "the star list names a star twice";
+        if (std::find(listed.begin(), listed.end(), s) != listed.end())
+            return "the star list names a star twice";
         listed.push_back(s);
     }
     if (listed.size() != inTree.size())
-        return "the star list has " + std::to_string(listed.size()) + " stars but the layout holds " +
-               std::to_string(inTree.size());
+        return "the star list has " + std::to_string(listed.size()) +
+               " stars but the layout holds " + std::to_string(inTree.size());
     return "";
+}
+
+Finish* LevelConfig::GetFinish() const {
+    if (Finish* finish = _finish.Get()) return finish;
+    return Owner().GetComponentInChildren<Finish>(true);
 }
 
 void LevelConfig::ReloadCollectedStars() {

@@ -12,12 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/world/component.hpp"
+#include "core/events/subscription.hpp"
 #include "engine/data/template.hpp"
+#include "engine/world/component.hpp"
 #include "level/level.hpp"
 
 class BaseStar;
 class CarEngine;
+class Finish;
 
 class LevelConfig : public Engine::Component {
 public:
@@ -35,11 +37,14 @@ public:
     // no finish, or a star list that is not exactly the stars of the tree.
     std::string Fault() const;
     Engine::Object* Items() const { return _items.Get(); }
+    // Where the car starts (the marker) and the level's goal: `_finish` when the file names it,
+    // else the first finish in the tree.
+    Engine::Object* StartMarker() const { return _positionCar.Get(); }
+    Finish* GetFinish() const;
     const std::vector<Engine::Weak<BaseStar>>& Stars() const { return _stars; }
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State state);
@@ -53,9 +58,11 @@ private:
     Engine::Weak<Engine::Object> _positionCar;   // the marker where the car starts
     std::vector<Engine::Weak<BaseStar>> _stars;  // a star's index here is its saved identity
     Engine::Weak<Engine::Object> _items;         // the container of everything a run may move
+    Engine::Weak<Finish> _finish;                // optional: older files hold one finish anywhere
 
     Engine::Weak<CarEngine> _car;
     std::unordered_map<std::uint64_t, Engine::Vec2> _positionItems;  // object id -> world position
     std::vector<std::int32_t> _collectedStars;
     Engine::Vec2 _offsetCar;  // the car template's own local position
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -10,12 +10,8 @@ void LevelUI::Fields(Engine::FieldList& f) {
 }
 
 void LevelUI::OnCreate() {
-    Level::EventSwitchMode.Subscribe(Core::Bind<&LevelUI::OnSwitchMode>(this));
+    _subscriptions.emplace_back(Level::EventSwitchMode, Core::Bind<&LevelUI::OnSwitchMode>(this));
     Owner().SetActive(_showOnEdit);
-}
-
-void LevelUI::OnDestroy() {
-    Level::EventSwitchMode.Unsubscribe(Core::Bind<&LevelUI::OnSwitchMode>(this));
 }
 
 void LevelUI::OnSwitchMode(Level::State state) {

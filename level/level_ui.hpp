@@ -3,6 +3,9 @@
 // hidden in one mode comes back in the other.
 #pragma once
 
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "engine/world/component.hpp"
 #include "level/level.hpp"
 
@@ -12,11 +15,11 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnSwitchMode(Level::State state);
 
     bool _showOnEdit = false;
     bool _showOnGame = false;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

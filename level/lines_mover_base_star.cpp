@@ -16,11 +16,7 @@ void LinesMoverBaseStar::Fields(Engine::FieldList& f) {
 }
 
 void LinesMoverBaseStar::OnCreate() {
-    Finish::EventCome.Subscribe(Core::Bind<&LinesMoverBaseStar::OnFinish>(this));
-}
-
-void LinesMoverBaseStar::OnDestroy() {
-    Finish::EventCome.Unsubscribe(Core::Bind<&LinesMoverBaseStar::OnFinish>(this));
+    _subscriptions.emplace_back(Finish::EventCome, Core::Bind<&LinesMoverBaseStar::OnFinish>(this));
 }
 
 void LinesMoverBaseStar::OnStart() {

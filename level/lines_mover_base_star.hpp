@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "engine/world/component.hpp"
 #include "engine/world/vec2.hpp"
 
@@ -15,7 +16,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
 private:
     void OnFinish();
@@ -24,4 +24,5 @@ private:
     float _speed = 1;                   // metres/second along the path
     std::vector<Engine::Vec2> _points;  // metres from the start; at least one
     Engine::RoutineHandle _move;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -15,11 +15,8 @@ void ListBlocks::Fields(Engine::FieldList& f) {
 
 void ListBlocks::OnCreate() {
     Refresh();
-    PanelPurchaseBlockEvents::EventBuy.Subscribe(Core::Bind<&ListBlocks::Refresh>(this));
-}
-
-void ListBlocks::OnDestroy() {
-    PanelPurchaseBlockEvents::EventBuy.Unsubscribe(Core::Bind<&ListBlocks::Refresh>(this));
+    _subscriptions.emplace_back(PanelPurchaseBlockEvents::EventBuy,
+                                Core::Bind<&ListBlocks::Refresh>(this));
 }
 
 void ListBlocks::Refresh(::Block) {

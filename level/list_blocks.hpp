@@ -2,8 +2,11 @@
 // order, rebuilt whole after every purchase.
 #pragma once
 
-#include "engine/world/component.hpp"
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "engine/data/template.hpp"
+#include "engine/world/component.hpp"
 #include "game/block.hpp"
 
 class ListBlocks : public Engine::Component {
@@ -16,8 +19,8 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     Engine::TemplateRef _prefabButton;  // a ButtonBlock
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

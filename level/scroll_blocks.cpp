@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/button_block.hpp"
 #include "level/panel_purchase_block_events.hpp"
+#include "menus/windows_ui.hpp"
 
 NR_COMPONENT(ScrollBlocks);
 
@@ -18,14 +19,11 @@ void ScrollBlocks::Fields(Engine::FieldList& f) {
 }
 
 void ScrollBlocks::OnCreate() {
-    ButtonBlock::EventAddBlock.Subscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
-    PanelPurchaseBlockEvents::EventBuy.Subscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
+    _subscriptions.emplace_back(ButtonBlock::EventAddBlock,
+                                Core::Bind<&ScrollBlocks::OnAddBlock>(this));
+    _subscriptions.emplace_back(PanelPurchaseBlockEvents::EventBuy,
+                                Core::Bind<&ScrollBlocks::Refresh>(this));
     Refresh();
-}
-
-void ScrollBlocks::OnDestroy() {
-    ButtonBlock::EventAddBlock.Unsubscribe(Core::Bind<&ScrollBlocks::OnAddBlock>(this));
-    PanelPurchaseBlockEvents::EventBuy.Unsubscribe(Core::Bind<&ScrollBlocks::Refresh>(this));
 }
 
 void ScrollBlocks::Refresh(::Block) {
@@ -33,9 +31,14 @@ void ScrollBlocks::Refresh(::Block) {
     if (std::any_of(blocks.begin(), blocks.end(),
                     [](const BlockData& b) { return !b.IsPurchased; }))
         return;
-    // Gone for good. The window registry that the shop button also belongs to must not bring
-    // it back with the other windows' buttons, so it is to be told as well.
-    if (Engine::Object* button = _buttonAddBlocks.Get()) button->SetActive(false);
+    // Gone for good: the window registry the shop button belongs to must not bring it back
+    // when a window closes.
+    if (Engine::Object* button = _buttonAddBlocks.Get()) {
+        if (auto* registry = button->GetComponent<WindowsUI>())
+            registry->Disable();
+        else
+            button->SetActive(false);
+    }
     if (auto* rect = GetComponent<Engine::RectTransform>()) {
         Engine::Vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
         rect->SetAnchoredPosition({0, position.y});

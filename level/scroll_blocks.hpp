@@ -3,8 +3,11 @@
 // the palette takes its room.
 #pragma once
 
-#include "engine/world/component.hpp"
+#include <vector>
+
+#include "core/events/subscription.hpp"
 #include "engine/data/template.hpp"
+#include "engine/world/component.hpp"
 #include "game/block.hpp"
 
 class ScrollBlocks : public Engine::Component {
@@ -17,7 +20,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnAddBlock(const Engine::TemplateRef& block);
@@ -26,4 +28,5 @@ private:
 
     Engine::Weak<Engine::Object> _buttonAddBlocks;  // opens the block shop
     Engine::RoutineHandle _waitEnable;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

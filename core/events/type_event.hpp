@@ -26,6 +26,9 @@ public:
 
     // Removes the most recent subscription equal to `handler`; without one, nothing changes.
     void Unsubscribe(const Handler<Args...>& handler);
+    // For a receiver that is going away (see Subscription), after Unsubscribe: a delivery under
+    // way does not call its most recent equal subscription any more.
+    void Silence(const Handler<Args...>& handler);
 
     // Queues one occurrence with these arguments. No handler runs here.
     void Register(Args... arguments);
@@ -47,13 +50,19 @@ private:
     void DeliverOldest();
     void Remove(const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_silenced.empty()))
+            ApplyChanges();
     }
     void ApplyChanges();
 
-    std::vector<Handler<Args...>> _actions;  // [0] is the built-in empty handler, never removed
+    // [0] is the built-in empty handler, never removed; copies of it further on stand where a
+    // subscription was silenced during a delivery, until the delivery ends.
+    std::vector<Handler<Args...>> _actions;
     ArgumentQueues<Args...> _arguments;
     std::vector<Change> _changesDuringDelivery;
+    // Silenced entries: where they stand and what they held (put back before the changes apply;
+    // a lambda's closure may be running meanwhile, so it lives until then).
+    std::vector<std::pair<std::size_t, Handler<Args...>>> _silenced;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -105,6 +114,21 @@ void TypeEventBase<Args...>::Unsubscribe(const Handler<Args...>& handler) {
         _changesDuringDelivery.push_back({false, handler});
     else
         Remove(handler);
+}
+
+template <class... Args>
+void TypeEventBase<Args...>::Silence(const Handler<Args...>& handler) {
+    if (_deliveries == 0) return;
+    // A subscription still waiting to be added is ended by the removal that waits behind it.
+    for (const Change& change : _changesDuringDelivery)
+        if (change.Add && change.Target == handler) return;
+    for (std::size_t i = _actions.size(); i-- > 1;) {
+        if (_actions[i] == handler) {
+            _silenced.emplace_back(i, std::move(_actions[i]));
+            _actions[i] = _actions[0];
+            return;
+        }
+    }
 }
 
 template <class... Args>
@@ -162,6 +186,8 @@ inline void TypeEventBase<Args...>::DeliverOldest() {
 
 template <class... Args>
 void TypeEventBase<Args...>::ApplyChanges() {
+    for (auto& [slot, handler] : _silenced) _actions[slot] = std::move(handler);
+    _silenced.clear();
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             _actions.push_back(std::move(change.Target));

@@ -28,6 +28,10 @@ public:
     // Senders with at least one handler; a sender whose last handler leaves is dropped.
     std::size_t SenderCount() const { return _actions.size(); }
 
+    // For a receiver that is going away (see Subscription), after Unsubscribe: a delivery under
+    // way does not call the sender's most recent equal subscription any more.
+    void Silence(const TSender& sender, const Handler<Args...>& handler);
+
 protected:
     void AddSubscription(TSender sender, Handler<Args...> handler);
     void RemoveSubscription(TSender sender, const Handler<Args...>& handler);
@@ -43,13 +47,25 @@ private:
     void Add(TSender sender, Handler<Args...> handler);
     void Remove(const TSender& sender, const Handler<Args...>& handler);
     void EndDelivery() {
-        if (--_deliveries == 0 && !_changesDuringDelivery.empty()) ApplyChanges();
+        if (--_deliveries == 0 && (!_changesDuringDelivery.empty() || !_silenced.empty()))
+            ApplyChanges();
     }
     void ApplyChanges();
+
+    // Entries equal to Silent() stand where a subscription was silenced during a delivery.
+    static Handler<Args...> Silent();
 
     std::map<TSender, std::vector<Handler<Args...>>> _actions;
     ArgumentQueues<TSender, Args...> _sendersAndArguments;  // senders first, then the argument
     std::vector<Change> _changesDuringDelivery;
+    struct Silenced {
+        TSender Sender;
+        std::size_t Slot;
+        Handler<Args...> Target;
+    };
+    // Silenced entries: where they stand and what they held (put back before the changes apply;
+    // a lambda's closure may be running meanwhile, so it lives until then).
+    std::vector<Silenced> _silenced;
     int _deliveries = 0;  // deliveries under way; changes wait while there are any
 };
 
@@ -111,6 +127,33 @@ void SenderEventBase<TSender, Args...>::RemoveSubscription(TSender sender,
         Remove(sender, handler);
 }
 
+template <class... Args>
+void SilentHandler(HandlerParameter<Args>...) {}
+
+template <class TSender, class... Args>
+Handler<Args...> SenderEventBase<TSender, Args...>::Silent() {
+    return Bind<&SilentHandler<Args...>>();
+}
+
+template <class TSender, class... Args>
+void SenderEventBase<TSender, Args...>::Silence(const TSender& sender,
+                                                const Handler<Args...>& handler) {
+    if (_deliveries == 0) return;
+    // A subscription still waiting to be added is ended by the removal that waits behind it.
+    for (const Change& change : _changesDuringDelivery)
+        if (change.Add && change.Sender == sender && change.Target == handler) return;
+    auto found = _actions.find(sender);
+    if (found == _actions.end()) return;
+    std::vector<Handler<Args...>>& handlers = found->second;
+    for (std::size_t i = handlers.size(); i-- > 0;) {
+        if (handlers[i] == handler) {
+            _silenced.push_back({sender, i, std::move(handlers[i])});
+            handlers[i] = Silent();
+            return;
+        }
+    }
+}
+
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::Add(TSender sender, Handler<Args...> handler) {
     _actions[std::move(sender)].push_back(std::move(handler));
@@ -166,6 +209,9 @@ void SenderEventBase<TSender, Args...>::Notify() {
 
 template <class TSender, class... Args>
 void SenderEventBase<TSender, Args...>::ApplyChanges() {
+    for (Silenced& silenced : _silenced)
+        _actions[silenced.Sender][silenced.Slot] = std::move(silenced.Target);
+    _silenced.clear();
     for (Change& change : _changesDuringDelivery) {
         if (change.Add)
             Add(std::move(change.Sender), std::move(change.Target));

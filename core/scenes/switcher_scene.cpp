@@ -14,16 +14,15 @@ void SwitcherScene::OnCreate() {
     }
     _isExists = _owner = true;
     GetWorld().KeepAcrossScenes(&Owner());
-    EventSwitch.Subscribe(Core::Bind<&SwitcherScene::OnSwitch>(this));
-    EventSwitchPrevious.Subscribe(Core::Bind<&SwitcherScene::OnSwitchPrevious>(this));
+    _subscriptions.emplace_back(EventSwitch, Core::Bind<&SwitcherScene::OnSwitch>(this));
+    _subscriptions.emplace_back(EventSwitchPrevious,
+                                Core::Bind<&SwitcherScene::OnSwitchPrevious>(this));
     auto* scenes = GetWorld().GetSystem<Engine::SceneSystem>();
     _current = _previous = scenes ? scenes->ActiveScene() : std::string();
 }
 
 void SwitcherScene::OnDestroy() {
     if (!_owner) return;
-    EventSwitch.Unsubscribe(Core::Bind<&SwitcherScene::OnSwitch>(this));
-    EventSwitchPrevious.Unsubscribe(Core::Bind<&SwitcherScene::OnSwitchPrevious>(this));
     _isExists =
         false;  // only when the world itself goes (tests), since this object survives scenes
 }

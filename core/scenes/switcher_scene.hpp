@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/world/component.hpp"
 
@@ -37,4 +39,5 @@ private:
     bool _owner = false;  // this is the switcher in charge
     std::string _current;
     std::string _previous;
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/events/type_event.hpp"
 #include "engine/world/component.hpp"
 
@@ -21,9 +23,9 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnFadeIn() { FadeIn(); }
     void OnFadeOut(std::function<void()> onSwitch) { FadeOut(std::move(onSwitch)); }
+    std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -8,18 +8,20 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/image/image.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/input/input_script.hpp"
-#include "engine/diag/log.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/scene_system.hpp"
-#include "engine/kvstore/prefs.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {
@@ -56,6 +58,8 @@ std::string UsageText() {
         "  --scene NAME        the first scene (default Main)\n"
         "  --script FILE       replay timed pointer, touch and key events\n"
         "  --screenshot FILE   write the last frame as PNG (with --frames)\n"
+        "  --record FILE       write the run's pointer, touch and key events as a script\n"
+        "  --world-hash        print a hash of every physics body's state at the end\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --dump-prefs        print every stored key and value as JSON lines and exit\n";
     for (const auto& o : LaunchOptions::Registered()) {
@@ -82,6 +86,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             out.headless = true;
         else if (a == "--dump-prefs")
             out.dumpPrefs = true;
+        else if (a == "--world-hash")
+            out.worldHash = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
         else if (a == "--data-dir") {
@@ -94,6 +100,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             if (!value(out.scene)) return false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
         } else if (a == "--frames") {
@@ -136,6 +144,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
+    SaveRecording();
     Log::SetFilter(_savedFilter);
     _world.reset();
     if (_startupRan) Startup::Run(StartupPhase::Shutdown);
@@ -198,6 +207,8 @@ bool Runner::Start() {
         if (!_script->Load(_options.script, &error)) return Fail(ExitBadInput, error);
     }
 
+    if (!_options.record.empty()) _recorder = std::make_unique<InputRecorder>();
+
     _world = std::make_unique<World>();
     auto* input = static_cast<InputSystem*>(_world->AddSystem(std::make_unique<InputSystem>()));
     input->State().SetScreenSize(
@@ -228,7 +239,14 @@ bool Runner::Start() {
 
 void Runner::Frame() {
     ++_frame;
-    if (_script) _script->Feed(_frame, _world->GetSystem<InputSystem>()->State());
+    if (_script) {
+        Input& input = _world->GetSystem<InputSystem>()->State();
+        _script->Feed(_frame, input, [this, &input](Vec2 at) -> std::optional<Vec2> {
+            const Camera* camera = Camera::Main(*_world);
+            if (!camera) return std::nullopt;
+            return camera->WorldToScreen(at, input.ScreenSize());
+        });
+    }
     double seconds = kHeadlessFrame;
     if (!_options.headless) {
         auto now = std::chrono::steady_clock::now();
@@ -236,6 +254,7 @@ void Runner::Frame() {
         _lastFrame = now;
     }
     _world->RunFrame(seconds);
+    if (_recorder) _recorder->Take(_frame, _world->GetSystem<InputSystem>()->State());
     if (!_options.screenshot.empty() && _frame == _options.frames) {
         if (EncodePng(_video->CaptureScreen(), _options.screenshot))
             Log::Info("screenshot written to " + _options.screenshot);
@@ -259,7 +278,29 @@ bool Runner::Finished() const {
 int Runner::Run() {
     if (!Start()) return _exitCode;
     while (!Finished()) Frame();
+    if (_options.worldHash && _world) {
+        std::printf("world-hash %016llx\n", static_cast<unsigned long long>(WorldHash()));
+        std::fflush(stdout);
+    }
+    if (!SaveRecording()) _exitCode = ExitFailure;
     return _exitCode;
+}
+
+std::uint64_t Runner::WorldHash() const {
+    const Physics* physics = _world ? _world->GetSystem<Physics>() : nullptr;
+    return physics ? physics->StateHash() : 0;
+}
+
+bool Runner::SaveRecording() {
+    if (!_recorder) return true;
+    std::string error;
+    bool saved = _recorder->Save(_options.record, &error);
+    if (saved)
+        Log::Info("the run's input was written to " + _options.record);
+    else
+        Log::Error(error);
+    _recorder.reset();  // once: a later call has nothing new to write
+    return saved;
 }
 
 }  // namespace Engine

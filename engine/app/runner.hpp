@@ -15,6 +15,7 @@
 namespace Engine {
 
 class World;
+class InputRecorder;
 class InputScript;
 class VideoSystem;
 
@@ -26,6 +27,8 @@ struct RunOptions {
     std::string scene = "Main";        // the first scene
     std::string script;                // input to replay (docs/script-format.md)
     std::string screenshot;            // PNG of the last frame (needs --frames)
+    std::string record;                // write the run's input here as a script at its end
+    bool worldHash = false;            // print the physics state's hash at the end of the run
     bool dumpPrefs = false;            // print the store as JSON lines and exit
     int width = 1280;                  // screen size in pixels
     int height = 720;
@@ -57,8 +60,13 @@ public:
     void Frame();
     // The frame count was reached or the player asked to quit.
     bool Finished() const;
-    // Start, then frames until finished; the process exit status.
+    // Start, then frames until finished; the process exit status. With `worldHash` it prints
+    // "world-hash " and WorldHash() in hexadecimal at the end.
     int Run();
+    // The physics state now (Physics::StateHash); 0 before Start.
+    std::uint64_t WorldHash() const;
+    // Writes the recording now (the destructor does it too); false when it cannot.
+    bool SaveRecording();
 
     World& GetWorld() { return *_world; }
     VideoSystem& Video() { return *_video; }
@@ -77,6 +85,7 @@ private:
     RunOptions _options;
     std::unique_ptr<World> _world;
     std::unique_ptr<InputScript> _script;
+    std::unique_ptr<InputRecorder> _recorder;
     VideoSystem* _video = nullptr;
     std::int64_t _frame = 0;
     std::string _error;

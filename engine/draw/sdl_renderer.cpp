@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/diag/log.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/text_drawer.hpp"
 #include "engine/draw/texture_cache.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {
@@ -135,7 +135,8 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderClear(_sdl);
 }
 
-void SdlRenderer::Present() {
+void SdlRenderer::Present(Image* capture) {
+    if (capture && !ReadPixels(*capture)) *capture = {};
     if (_target) {
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_RenderCopy(_sdl, _target, nullptr, nullptr);
@@ -154,15 +155,20 @@ Image SdlRenderer::Capture() {
         return {};
     }
     Image image;
+    if (!ReadPixels(image)) return {};
+    return image;
+}
+
+bool SdlRenderer::ReadPixels(Image& image) {
     image.width = _width;
     image.height = _height;
     image.rgb.resize(std::size_t(_width) * _height * 3);
     if (SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), _width * 3) !=
         0) {
         Log::Error(std::string("cannot read the screen back: ") + SDL_GetError());
-        return {};
+        return false;
     }
-    return image;
+    return true;
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec2 pivot, Color tint,

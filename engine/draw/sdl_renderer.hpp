@@ -42,13 +42,16 @@ public:
 
     // Follows the window's size and clears to `clear`.
     void BeginFrame(Color clear);
-    void Present();
+    // Presents the frame. When `capture` is given, the frame's pixels are read into it first,
+    // from the back buffer, which works for every window, readable frames or not.
+    void Present(Image* capture = nullptr);
     Image Capture();
 
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen(const VideoOptions& options);
     void SyncTarget();
+    bool ReadPixels(Image& image);
 
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // headless picture

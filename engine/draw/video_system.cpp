@@ -6,13 +6,13 @@
 #include <exception>
 #include <optional>
 
-#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/drawable.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/sdl_renderer.hpp"
 #include "engine/input/input.hpp"
-#include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {
@@ -229,8 +229,22 @@ void VideoSystem::OnDraw(World& world) {
         std::erase_if(_overlays, [](const auto& p) { return !p.fn; });
         _removed = false;
     }
-    _renderer->Present();
+    if (_captures.empty()) {
+        _renderer->Present();
+        ++_framesDrawn;
+        return;
+    }
+    Image picture;
+    _renderer->Present(&picture);
     ++_framesDrawn;
+    // Taken first: a callback may ask again, for the frame after this one.
+    auto waiting = std::move(_captures);
+    _captures.clear();
+    for (auto& done : waiting) Guarded("a frame capture", nullptr, [&] { done(picture); });
+}
+
+void VideoSystem::CaptureNextFrame(std::function<void(const Image&)> done) {
+    if (done) _captures.push_back(std::move(done));
 }
 
 }  // namespace Engine

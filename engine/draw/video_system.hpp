@@ -68,6 +68,10 @@ public:
     // and in a window opened without VideoOptions::readableFrames.
     // Read it at the end of the frame (an EndOfFrame routine) to get the frame just drawn.
     Image CaptureScreen();
+    // Asks for the pixels of the next frame drawn, whatever VideoOptions::readableFrames says:
+    // `done` is called once, right after that frame is drawn, with the picture (empty when it
+    // could not be read). Several requests of one frame share its picture.
+    void CaptureNextFrame(std::function<void(const Image&)> done);
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
 
     void OnFrameStart(World& world) override;
@@ -89,6 +93,7 @@ private:
     bool _removed = false;
     Vec2 _pressStart;  // where the pointer went down last, screen pixels
     std::uint64_t _framesDrawn = 0;
+    std::vector<std::function<void(const Image&)>> _captures;  // waiting for the next frame
 };
 
 }  // namespace Engine

@@ -39,6 +39,14 @@ void Input::ApplyQueued() {
     for (const InputEvent& e : _frameEvents) Apply(e);
 }
 
+bool Input::AnyKeyHeld() const {
+    return std::find(std::begin(_held), std::end(_held), true) != std::end(_held);
+}
+
+bool Input::AnyKeyPressed() const {
+    return std::find(std::begin(_pressed), std::end(_pressed), true) != std::end(_pressed);
+}
+
 Touch* Input::FindTouch(int id) {
     auto it =
         std::find_if(_touches.begin(), _touches.end(), [id](const Touch& t) { return t.id == id; });

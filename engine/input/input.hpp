@@ -117,6 +117,9 @@ public:
     bool KeyHeld(Key key) const { return _held[Index(key)]; }
     bool KeyPressed(Key key) const { return _pressed[Index(key)]; }
     bool KeyReleased(Key key) const { return _released[Index(key)]; }
+    // Whether some key is held, or went down this frame: a cheap test before asking per key.
+    bool AnyKeyHeld() const;
+    bool AnyKeyPressed() const;
     bool QuitRequested() const { return _quit; }
 
     // The events applied this frame, in order (the UI routes pointer events from these).

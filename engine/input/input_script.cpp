@@ -83,6 +83,11 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         const std::string type = e["type"].get<std::string>();
         using T = InputEvent::Type;
         InputEvent ev;
+        bool world = false;
+        if (e.contains("world")) {
+            if (!e["world"].is_boolean()) return r.Fail("world", "expected true or false");
+            world = e["world"].get<bool>();
+        }
         if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
             if (!r.Point("x", "y", ev.position)) return false;
             if (type == "down") ev.type = T::PointerDown;
@@ -90,9 +95,9 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
             if (type == "up") ev.type = T::PointerUp;
             if (type == "tap") {
                 ev.type = T::PointerDown;
-                _events.emplace(frame, ev);
+                _events.emplace(frame, Entry{ev, world});
                 ev.type = T::PointerUp;
-                _events.emplace(frame + 1, ev);
+                _events.emplace(frame + 1, Entry{ev, world});
                 continue;
             }
             if (type == "drag") {
@@ -106,15 +111,15 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                 auto n = static_cast<std::int64_t>(frames);
                 Vec2 from = ev.position;
                 ev.type = T::PointerDown;
-                _events.emplace(frame, ev);
+                _events.emplace(frame, Entry{ev, world});
                 for (std::int64_t k = 1; k <= n; ++k) {
                     ev.type = T::PointerMove;
                     ev.position =
                         from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
-                    _events.emplace(frame + k, ev);
+                    _events.emplace(frame + k, Entry{ev, world});
                 }
                 ev.type = T::PointerUp;
-                _events.emplace(frame + n + 1, ev);
+                _events.emplace(frame + n + 1, Entry{ev, world});
                 continue;
             }
         } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
@@ -125,6 +130,8 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
             ev.type = type == "touch_down"   ? T::TouchDown
                       : type == "touch_move" ? T::TouchMove
                                              : T::TouchUp;
+        } else if (world) {
+            return r.Fail("world", "only pointer and touch events have a place in the world");
         } else if (type == "key_down" || type == "key_up") {
             if (!e.contains("key") || !e["key"].is_string())
                 return r.Fail("key", "expected a key name");
@@ -137,18 +144,24 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         } else {
             return r.Fail("type", "unknown event type '" + type + "'");
         }
-        _events.emplace(frame, ev);
+        _events.emplace(frame, Entry{ev, world});
     }
     return true;
 }
 
-void InputScript::Feed(std::int64_t frame, Input& input) const {
+void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& toScreen) const {
     Vec2 screen = input.ScreenSize();
     auto [begin, end] = _events.equal_range(frame);
     for (auto it = begin; it != end; ++it) {
-        InputEvent e = it->second;
-        e.position = {e.position.x * screen.x / kReferenceWidth,
-                      e.position.y * screen.y / kReferenceHeight};
+        InputEvent e = it->second.event;
+        if (it->second.world) {
+            std::optional<Vec2> at = toScreen ? toScreen(e.position) : std::nullopt;
+            if (!at) continue;
+            e.position = *at;
+        } else {
+            e.position = {e.position.x * screen.x / kReferenceWidth,
+                          e.position.y * screen.y / kReferenceHeight};
+        }
         input.Queue(e);
     }
 }

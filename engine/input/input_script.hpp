@@ -3,7 +3,9 @@
 // recording stays valid at any size of the same shape.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,21 @@ public:
     bool Load(const std::string& path, std::string* error);
     bool Parse(const std::string& name, const std::string& text, std::string* error);
 
-    // Queues every event due at this frame (frames count from 1) into `input`.
-    void Feed(std::int64_t frame, Input& input) const;
+    // Where a point of the world (metres) is on the screen now, or nothing without a camera.
+    using WorldToScreen = std::function<std::optional<Vec2>(Vec2 world)>;
+    // Queues every event due at this frame (frames count from 1) into `input`. Events given in
+    // world metres ("world": true) go through `toScreen` at this moment, so that they land on
+    // the same spot of the level whatever the camera shows; without it they are dropped.
+    void Feed(std::int64_t frame, Input& input, const WorldToScreen& toScreen = {}) const;
     // The last frame with an event (0 for an empty script).
     std::int64_t LastFrame() const { return _events.empty() ? 0 : _events.rbegin()->first; }
 
 private:
-    std::multimap<std::int64_t, InputEvent> _events;  // positions on the reference screen
+    struct Entry {
+        InputEvent event;    // position on the reference screen, or in the world
+        bool world = false;  // the position is in world metres
+    };
+    std::multimap<std::int64_t, Entry> _events;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // bodies' positions and rotations back into their objects and then hands out the contacts.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     };
     // The first collider the segment from `from` to `to` (world metres) meets, if any.
     std::optional<RaycastHit> Raycast(Vec2 from, Vec2 to, bool includeTriggers = false);
+
+    // A hash of the exact bits of every body's position, angle and velocities, in the simulation's
+    // own order: two runs of the same binary on the same input end with the same value.
+    std::uint64_t StateHash() const;
 
     void OnPhysicsStep(World& world, double seconds) override;
     void OnObjectDestroyed(World& world, Object& object) override;

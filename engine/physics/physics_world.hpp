@@ -105,6 +105,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     b2World& B2() { return _world; }
+    const b2World& B2() const { return _world; }
 
     // Bodies: made when a Rigidbody is enabled, gone when it is disabled. The colliders below
     // it move onto it, and back to the next body up (or a static body) when it goes.

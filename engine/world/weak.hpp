@@ -51,6 +51,12 @@ public:
         return Get() == other.Get();
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    // Made from the same target, even after it has died (a message about a destroyed object
+    // still names it): what a list of announced objects removes by.
+    template <class U>
+    bool SameTarget(const Weak<U>& other) const {
+        return _life == other._life;
+    }
 
 private:
     template <class U>

@@ -8,9 +8,11 @@
 namespace Engine {
 namespace {
 
-World*& CurrentWorld() {
-    static World* current = nullptr;
-    return current;
+// Live worlds in the order they were made; the last is World::Current(). A world leaves it
+// wherever it sits when it dies, so a world freed out of order is never current.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
 }
 
 // Physics owes a step once the scaled clock has passed it; the slack absorbs rounding of the
@@ -19,8 +21,8 @@ constexpr double kStepSlack = 1e-9;
 
 }  // namespace
 
-World::World() : _previous(CurrentWorld()) {
-    CurrentWorld() = this;
+World::World() {
+    LiveWorlds().push_back(this);
 }
 
 World::World(Detached) : _detached(true) {}
@@ -37,11 +39,13 @@ World::~World() {
     _systemsByType.clear();
     systems.clear();
     _systemsByType.clear();
-    if (!_detached && CurrentWorld() == this) CurrentWorld() = _previous;
+    // Still current while its objects died above, so their OnDestroy reach it through Current().
+    if (!_detached) std::erase(LiveWorlds(), this);
 }
 
 World* World::Current() {
-    return CurrentWorld();
+    const std::vector<World*>& live = LiveWorlds();
+    return live.empty() ? nullptr : live.back();
 }
 
 Object* World::CreateObject(std::string name, Object* parent) {

@@ -1,6 +1,7 @@
 // The World owns every scene object, component, routine and system, and the one function that
 // owns the frame order, RunFrame. The most recently made world that is still alive is
-// World::Current(), through which the game's static facades reach the running scene.
+// World::Current(), through which the game's static facades reach the running scene; when it
+// dies the one made before it is current again, whichever order worlds die in.
 #pragma once
 
 #include <memory>
@@ -123,7 +124,6 @@ private:
     int _batchDepth = 0;
     std::vector<Weak<Object>> _pendingObjects;
     std::vector<Weak<Component>> _pendingComponents;
-    World* _previous = nullptr;
     bool _detached = false;
 };
 

@@ -9,12 +9,12 @@
 
 #include "engine/app/startup.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
-#include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "support/run_game.hpp"
 
 namespace Engine {
@@ -30,8 +30,15 @@ struct InputProbe : Component {
             seen.push_back(std::to_string(frame) + " down " +
                            std::to_string(int(in.PointerPosition().x)) + "," +
                            std::to_string(int(in.PointerPosition().y)));
-        if (in.PointerReleased()) seen.push_back(std::to_string(frame) + " up");
+        if (in.PointerReleased())
+            seen.push_back(std::to_string(frame) + " up at " +
+                           std::to_string(in.PointerPosition().x) + "," +
+                           std::to_string(in.PointerPosition().y));
         if (in.KeyPressed(Key::Right)) seen.push_back(std::to_string(frame) + " right");
+        for (const Touch& t : in.Touches())
+            if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Ended)
+                seen.push_back(std::to_string(frame) + " touch " + std::to_string(t.id) + " at " +
+                               std::to_string(t.position.x) + "," + std::to_string(t.position.y));
     }
 };
 NR_COMPONENT(InputProbe);
@@ -74,10 +81,85 @@ TEST_F(RunnerTest, ReplaysScriptedEventsAtTheirFramesScaledToTheScreen) {
     Runner runner(options);
     EXPECT_EQ(runner.Run(), ExitOk);
     EXPECT_EQ(runner.FrameNumber(), 80) << "quit ends the run";
-    EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{"3 down 500,250", "4 up", "61 right"}));
+    EXPECT_EQ(
+        InputProbe::seen,
+        (std::vector<std::string>{"3 down 500,250", "4 up at 500.000000,250.000000", "61 right"}));
     EXPECT_NEAR(runner.GetWorld().GetTime().RealTime, 80.0 / 60, 1e-9)
         << "exactly 1/60 s per frame";
     EXPECT_TRUE(std::filesystem::exists(options.dataDir / "nutty-roads.log")) << "data folder made";
+}
+
+// A run recorded at a screen of another shape than the reference is replayed as it was played:
+// pointer, key and touch events at their frames, positions back on the same pixels.
+TEST_F(RunnerTest, ARecordedRunReplaysTheSameInput) {
+    options.frames = 50;
+    options.width = 960;
+    options.height = 600;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "drag", "x": 1000, "y": 500, "to_x": 1300, "to_y": 333.3, "frames": 7},
+        {"frame": 20, "type": "key_down", "key": "Right"},
+        {"frame": 22, "type": "key_up", "key": "Right"},
+        {"frame": 30, "type": "touch_down", "id": 4, "x": 10, "y": 1070},
+        {"frame": 31, "type": "touch_up", "id": 4, "x": 10, "y": 1070}]})");
+    options.record = (Root() / "recorded.json").string();
+    {
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+    }
+    const std::vector<std::string> played = InputProbe::seen;
+    ASSERT_GE(played.size(), 5u) << "drag down and up, the key, the touch down and up";
+
+    InputScript recorded;
+    std::string error;
+    ASSERT_TRUE(recorded.Load(options.record, &error)) << error;
+    EXPECT_EQ(recorded.LastFrame(), 31);
+    InputProbe::seen.clear();
+    options.script = options.record;
+    options.record = (Root() / "again.json").string();
+    {
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+    }
+    EXPECT_EQ(InputProbe::seen, played);
+    std::ifstream a(Root() / "recorded.json"), b(Root() / "again.json");
+    std::string first((std::istreambuf_iterator<char>(a)), {}),
+        second((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_EQ(second, first) << "a replay records what it replayed";
+}
+
+// A place given in the world lands where the camera shows it at that moment, at any screen size;
+// with no camera in the scene there is nowhere to put it and the event is dropped.
+TEST_F(RunnerTest, ScriptedPlacesInTheWorldGoThroughTheCamera) {
+    Write("scenes/Probe.json", R"({"name": "Probe", "components": [{"type": "InputProbe"}],
+        "children": [{"name": "Camera", "position": [2, 1],
+                      "components": [{"type": "Camera", "fields": {"_orthographicSize": 4}}]}]})");
+    Write("scenes/Blind.json", R"({"name": "Blind", "components": [{"type": "InputProbe"}]})");
+    options.frames = 10;
+    options.width = 800;  // 100 pixels a metre
+    options.height = 800;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 3, "y": -1, "world": true},
+        {"frame": 6, "type": "tap", "x": 960, "y": 540}]})");
+    for (const std::string scene : {"Probe", "Blind"}) {
+        InputProbe::seen.clear();
+        options.scene = scene;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        if (scene == "Probe")
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "3 down 500,600", "4 up at 500.000000,600.000000",
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+        else
+            EXPECT_EQ(InputProbe::seen, (std::vector<std::string>{
+                                            "6 down 400,400", "7 up at 400.000000,400.000000"}));
+    }
+}
+
+TEST_F(RunnerTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    options.frames = 2;
+    options.record = (Root() / "no-such-folder" / "run.json").string();
+    Runner runner(options);
+    EXPECT_EQ(runner.Run(), ExitFailure);
 }
 
 TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
@@ -91,6 +173,8 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
          "/events/0/x: expected a number"},
         {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
         {R"({"events": {}})", "/events: expected a list"},
+        {R"({"events": [{"frame": 2, "type": "key_down", "key": "A", "world": true}]})",
+         "/events/0/world: only pointer and touch events"},
         {R"([1, 2)", "not valid JSON"},
     };
     for (const auto& [text, expected] : cases) {

@@ -8,9 +8,9 @@
 #include "core/scenes/type_scene.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/audio/audio_channel.hpp"
-#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/world/world.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -58,6 +58,7 @@ protected:
     std::unique_ptr<Engine::Runner> runner;
 };
 
+constexpr float kPlayX = 960, kPlayY = 670, kCarsPlayY = 920;
 constexpr float kNextX = 1740, kBackX = 180, kButtonY = 900, kHomeX = 120, kHomeY = 120;
 
 TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
@@ -69,21 +70,22 @@ TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
         const char* flag;  // the curtain's style for this change
         const char* fadeOutSound;
         bool fadeInSound;  // the chime, in the sky style only
+        int delay = 0;     // frames between the press and the request
     };
     const char* sky = "sounds/whoosh.wav";
     const char* dark = "sounds/lock.wav";
     const char* chime = "sounds/chime.wav";
     // Level's way out is its home button at the top left, which asks for the map by name.
     const Step road[] = {
-        {kNextX, kButtonY, "Cars", "Show", sky, true},
-        {kNextX, kButtonY, "Map", "Show2", dark, false},
+        {kPlayX, kPlayY, "Cars", "Show", sky, true, 30},  // the play button's animation first
+        {kPlayX, kCarsPlayY, "Map", "Show2", dark, false},
         {kNextX, kButtonY, "Level", "Show", sky, true},
         {kHomeX, kHomeY, "Map", "Show2", dark, false},
         {kBackX, kButtonY, "Level", "Show", sky, true},  // previous: where the map was asked from
     };
     for (const Step& step : road) {
         Tap(step.x, step.y);
-        Frames(3);  // the request, then the fade-out, each one delivery later
+        Frames(3 + step.delay);  // the request, then the fade-out, each one delivery later
         ASSERT_NE(Curtain(), nullptr);
         EXPECT_EQ(Curtain()->Flag(), step.flag) << step.scene;
         EXPECT_TRUE(Sounding(step.fadeOutSound)) << step.scene;
@@ -107,10 +109,10 @@ TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
 
 TEST_F(SceneFlowTest, ARequestSoonAfterAFadeInKeepsTheStyleThatJustEnded) {
     Frames(5);
-    Tap(kNextX, kButtonY);
-    Frames(160);
+    Tap(kPlayX, kPlayY);
+    Frames(190);
     ASSERT_EQ(Scene(), "Cars");
-    Tap(kNextX, kButtonY);  // within two seconds of the fade-in
+    Tap(kPlayX, kCarsPlayY);  // within two seconds of the fade-in
     Frames(3);
     EXPECT_EQ(Curtain()->Flag(), "Show");
 }

@@ -186,6 +186,41 @@ TEST(VideoWindow, FramesAreReadBackOnlyFromAWindowThatKeepsThem) {
     }
 }
 
+TEST(VideoWindow, TheNextFrameCanBeAskedForEvenFromAWindowThatKeepsNoFrames) {
+    Sprite::ClearCache();
+    World world;
+    VideoOptions options;
+    options.width = 200;
+    options.height = 100;
+    options.vsync = false;
+    options.readableFrames = false;
+    auto* video = static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
+    if (!video->HasWindow()) GTEST_SKIP() << "this video driver opens no window";
+    auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
+    camera->SetOrthographicSize(2.5f);
+    camera->SetBackground({0, 1, 0, 1});
+    world.RunFrame(1.0 / 60);
+    std::vector<Image> pictures;
+    int calls = 0;
+    video->CaptureNextFrame([&](const Image& picture) {
+        ++calls;
+        pictures.push_back(picture);
+    });
+    video->CaptureNextFrame([&](const Image& picture) { pictures.push_back(picture); });
+    EXPECT_EQ(calls, 0);  // not before that frame is drawn
+    world.RunFrame(1.0 / 60);
+    camera->SetBackground({1, 0, 0, 1});
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(calls, 1);  // once, not for every later frame
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const Image& picture : pictures) {
+        ASSERT_EQ(picture.width, 200);
+        ASSERT_EQ(picture.height, 100);
+        EXPECT_EQ(PixelAt(picture, 0, 0), kGreen);
+        EXPECT_EQ(PixelAt(picture, 199, 99), kGreen);
+    }
+}
+
 // Fills the whole screen in the overlay pass.
 class Curtain : public OverlayDrawer {
 public:

@@ -1,6 +1,7 @@
 // The frame order and the lifecycle of components, recorded call by call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,47 @@ TEST(Lifecycle, HookThatThrowsIsLoggedAndTheFrameGoesOn) {
     world.CreateObject("r")->AddComponent<Recorder>(calls, "r");
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(calls, (Calls{"r.create", "r.enable", "r.start", "r.update", "r.late"}));
+}
+
+// Worlds die in any order (a test fixture's and a scene's, say): the current one is always the
+// most recently made of those still alive, never a freed one.
+TEST(Lifecycle, CurrentWorldIsTheNewestLiveOneWhateverOrderWorldsDieIn) {
+    World* before = World::Current();
+    auto first = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(World::Current(), before) << "a freed world stays current";
+
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    auto c = std::make_unique<World>();
+    World detached{World::Detached{}};
+    EXPECT_EQ(World::Current(), c.get()) << "a detached world never becomes current";
+    b.reset();  // from the middle
+    EXPECT_EQ(World::Current(), c.get());
+    c.reset();
+    EXPECT_EQ(World::Current(), a.get()) << "the world made before the freed one";
+    a.reset();
+    EXPECT_EQ(World::Current(), before);
+}
+
+// OnDestroy hooks that reach their world through Current() still find it while it tears down.
+TEST(Lifecycle, WorldIsCurrentWhileItsObjectsAreDestroyed) {
+    World* seen = nullptr;
+    struct Watcher : Component {
+        explicit Watcher(World** seen) : Seen(seen) {}
+        void OnDestroy() override { *Seen = World::Current(); }
+        World** Seen;
+    };
+    auto outer = std::make_unique<World>();
+    World* inner = nullptr;
+    {
+        World world;
+        inner = &world;
+        world.CreateObject("w")->AddComponent<Watcher>(&seen);
+    }
+    EXPECT_EQ(seen, inner);
+    EXPECT_EQ(World::Current(), outer.get());
 }
 
 TEST(Hierarchy, TransformsComposeThroughParents) {

@@ -1,0 +1,52 @@
+// The promo banner's place at the top of a screen (a UI rectangle tagged "banner"): its
+// presence makes the advertising layer show a banner there, and when the house ads fill the
+// slot it draws the house banner picture there. The promotion feed's own picture and address
+// are not known in this build: SetPicture is where they come in; until then the localised
+// default picture shows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ads/ads_types.hpp"
+#include "engine/world/component.hpp"
+
+namespace Engine {
+class Sprite;
+class UiImage;
+}  // namespace Engine
+
+namespace MoreGames {
+
+class BannerController : public Engine::Component {
+public:
+    // The banner place of the current scene, or null.
+    static BannerController* instance();
+
+    // Always the top of the screen.
+    Pelluca::Ads::BannerPos Pos() const { return Pelluca::Ads::BannerPos::top; }
+    bool isShow() const { return _showBanner; }
+    // Whether the house banner is drawn; false lets taps reach the screen below.
+    void show(bool value);
+
+    // The picture and the address it opens; an empty picture or address keeps the defaults.
+    void SetPicture(std::shared_ptr<const Engine::Sprite> picture, std::string url);
+    const std::string& Url() const { return _url; }
+
+    void Fields(Engine::FieldList& f) override;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void OnClick();
+
+    Engine::Weak<Engine::UiImage> _image;  // the picture, a child active only while shown
+    std::string _defaultUrlAndroid;        // opened until a promotion names another address
+    std::string _url;
+    bool _showBanner = false;
+};
+
+}  // namespace MoreGames
