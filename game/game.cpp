@@ -62,7 +62,7 @@ std::int32_t LevelFromOptions() {
 
 NR_LAUNCH_OPTION("car", "NAME", "the car chosen for this launch, by name (RedMini .. Premium)");
 
-// "--car Elephant": a car to look at or test in any level, owned or not.
+// "--car Elephant": a car to look at or test in any level (a level drives only owned cars).
 std::optional<Car> CarFromOptions() {
     auto text = Engine::LaunchOptions::Get("car");
     if (!text) return std::nullopt;
