@@ -6,6 +6,7 @@
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -104,7 +105,12 @@ void Level::OnCreate() {
 }
 
 void Level::OnStart() {
-    if (_subscribed) AudioController::PlayMusic(_musicEditMode);
+    if (!_subscribed) return;
+    // The scene's camera frames the level on every screen shape; its insets keep the strips
+    // of the scene's controls free.
+    if (auto* camera = Engine::Camera::Main(GetWorld()); camera && _level)
+        camera->SetFitArea(_level->PlayArea());
+    AudioController::PlayMusic(_musicEditMode);
 }
 
 void Level::OnSwitchMode(State mode) {
@@ -125,12 +131,16 @@ void Level::OnFinish() {
     const auto now = static_cast<std::int64_t>(config->CollectedStars().size());
     const auto before = static_cast<std::int64_t>(record->CollectedStars.size());
     const bool firstTime = !record->Completed;
-    record->CollectedStars = config->CollectedStars();
     std::int64_t nuts = _nutsFromBlocks + (now - before) * Game::FactorNutsForStar();
     if (nuts < 0) nuts = 0;
-    Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
-    record->Completed = true;
-    Game::Save();
+    {
+        // The stars, their nuts and the completion reach the disk together or not at all.
+        Game::Change change;
+        record->CollectedStars = config->CollectedStars();
+        Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
+        record->Completed = true;
+        Game::Save();
+    }
     WindowWin::SetFirstCompletion(firstTime);
     Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
     if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)
