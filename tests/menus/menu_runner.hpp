@@ -31,9 +31,10 @@ protected:
     }
     // The shipped content with some files replaced (content path -> text): a mirror of
     // content/ made of links, for bad or unusual content. Returns the folder to start from.
-    std::filesystem::path ContentWith(const std::map<std::string, std::string>& files) {
+    std::filesystem::path ContentWith(const std::map<std::string, std::string>& files,
+                                      const std::string& name = "content") {
         namespace fs = std::filesystem;
-        const fs::path source = NR_CONTENT_DIR, mirror = folder / "content";
+        const fs::path source = NR_CONTENT_DIR, mirror = folder / name;
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
             const fs::path target = mirror / fs::relative(entry.path(), source);
             if (entry.is_directory())
@@ -56,7 +57,7 @@ protected:
         o.headless = true;
         o.width = 1920;
         o.height = 1080;
-        o.dataDir = folder / "data";
+        o.dataDir = folder / dataName;
         o.scene = scene;
         o.script = script;
         o.contentDir = content;
@@ -74,7 +75,10 @@ protected:
     // Frames until the scene named is shown and its curtain has opened (at most ten seconds).
     bool WaitForScene(const std::string& name) {
         for (int i = 0; i < 600; ++i) {
-            if (Scene() == name && !World().Find("Switcher/Curtain/Lock")) return true;
+            if (Scene() == name && !World().Find("Switcher/Curtain/Lock")) {
+                Seconds(1.5);  // the curtain's opening, which still covers the screen
+                return true;
+            }
             Frames(1);
         }
         return false;
@@ -98,6 +102,7 @@ protected:
     }
 
     Tests::TempFolder folder;
+    std::string dataName = "data";  // the data folder under `folder`
     std::unique_ptr<Engine::Runner> runner;
 
 private:
