@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "core/storage/storage.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/data/config_asset.hpp"
+#include "engine/diag/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/world/utc_clock.hpp"
 #include "engine/world/world.hpp"
-#include "engine/data/config_asset.hpp"
-#include "engine/input/input.hpp"
-#include "engine/diag/log.hpp"
-#include "engine/kvstore/prefs.hpp"
 
 namespace {
 
@@ -22,6 +23,9 @@ struct GameState {
     BlocksRes blocksRes;
     GameData data;
     std::int32_t level = 0;
+    int changeDepth = 0;              // Game::Change objects alive
+    bool saveWanted = false;          // a Save was asked for inside them
+    std::vector<bool> nutsAnnounced;  // EventChangeNuts waiting for the end of the change
 };
 
 GameState& State() {
@@ -74,10 +78,9 @@ bool Game::Init(std::string* error) {
 
     std::optional<std::string> stored = Engine::Prefs::TryGetString(StorageKey);
     if (RecordStorage::TryGet(StorageKey, s.data)) {
-        if (s.data.ExtendTo(s.config)) {
-            Engine::Log::Info("the saved progress was extended to the new levels, cars or blocks");
-            Save();
-        }
+        std::vector<std::string> notes = s.data.Reconcile(s.config);
+        for (const std::string& note : notes) Engine::Log::Info(note);
+        if (!notes.empty()) Save();
     } else {
         if (stored && !stored->empty()) {
             // Never throw progress away: keep the unreadable text where it can be recovered.
@@ -98,7 +101,31 @@ bool Game::Init(std::string* error) {
 }
 
 void Game::Save() {
-    RecordStorage::Set(StorageKey, State().data);
+    GameState& s = State();
+    if (s.changeDepth > 0) {
+        s.saveWanted = true;
+        return;
+    }
+    RecordStorage::Set(StorageKey, s.data);
+}
+
+Game::Change::Change() {
+    ++State().changeDepth;
+}
+
+Game::Change::~Change() {
+    GameState& s = State();
+    if (--s.changeDepth > 0) return;
+    if (std::exchange(s.saveWanted, false)) Save();
+    // Announced only now, so that a handler finds the balance in the store.
+    for (bool instantly : std::exchange(s.nutsAnnounced, {})) EventChangeNuts.Register(instantly);
+}
+
+static void AnnounceNuts(bool instantly) {
+    if (State().changeDepth > 0)
+        State().nutsAnnounced.push_back(instantly);
+    else
+        Game::EventChangeNuts.Register(instantly);
 }
 
 void Game::IncNuts(std::uint32_t value, bool instantly) {
@@ -107,7 +134,7 @@ void Game::IncNuts(std::uint32_t value, bool instantly) {
     State().data.Nuts = static_cast<std::int32_t>(
         std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
     Save();
-    EventChangeNuts.Register(instantly);
+    AnnounceNuts(instantly);
 }
 
 bool Game::TryDecNuts(std::uint32_t value, bool instantly) {
@@ -115,7 +142,15 @@ bool Game::TryDecNuts(std::uint32_t value, bool instantly) {
     if (std::int64_t{State().data.Nuts} < std::int64_t{value}) return false;
     State().data.Nuts -= static_cast<std::int32_t>(value);
     Save();
-    EventChangeNuts.Register(instantly);
+    AnnounceNuts(instantly);
+    return true;
+}
+
+bool Game::TryPurchase(std::uint32_t cost, bool& isPurchased, bool instantly) {
+    if (isPurchased) return false;
+    Change change;
+    if (!TryDecNuts(cost, instantly)) return false;
+    isPurchased = true;
     return true;
 }
 
@@ -189,27 +224,83 @@ void Game::ResetForTests() {
 
 GameData GameData::New(const GameConfig& config) {
     GameData data;
-    data.ExtendTo(config);
+    data.Reconcile(config);
     return data;
 }
 
-bool GameData::ExtendTo(const GameConfig& config) {
-    bool added = false;
-    while (Levels.size() < config.Levels().size()) {
-        Levels.emplace_back();
-        added = true;
+namespace {
+
+// Entries of `entries` in the order of `configured`, by Type; see GameData::Reconcile.
+template <class Entry, class Config, class Make>
+void ReconcileByType(std::vector<Entry>& entries, const std::vector<Config>& configured, Make make,
+                     const char* what, std::vector<std::string>& notes) {
+    std::vector<Entry> result;
+    result.reserve(std::max(entries.size(), configured.size()));
+    auto holds = [&](const auto type) {
+        return std::any_of(result.begin(), result.end(),
+                           [&](const Entry& e) { return e.Type == type; });
+    };
+    int added = 0, repeated = 0;
+    for (const Config& c : configured) {
+        if (holds(c.Type())) continue;  // a type configured twice has one entry
+        auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const Entry& e) { return e.Type == c.Type(); });
+        if (found != entries.end()) {
+            result.push_back(*found);
+        } else {
+            result.push_back(make(c));
+            ++added;
+        }
     }
-    for (std::size_t i = Cars.size(); i < config.Cars().size(); ++i) {
-        const auto& c = config.Cars()[i];
-        Cars.push_back({c.Type(), c.Cost() == 0 || c.Type() == ::Car::Premium});
-        added = true;
+    for (const Entry& e : entries) {
+        if (!holds(e.Type))
+            result.push_back(e);  // no longer configured: kept for an update that brings it back
+        else if (std::count_if(entries.begin(), entries.end(),
+                               [&](const Entry& o) { return o.Type == e.Type; }) > 1)
+            ++repeated;
     }
-    for (std::size_t i = Blocks.size(); i < config.Blocks().size(); ++i) {
-        const auto& b = config.Blocks()[i];
-        Blocks.push_back({b.Type(), b.Cost() == 0});
-        added = true;
+    if (result == entries) return;
+    std::string note = std::string("the saved ") + what + " were fitted to the configuration";
+    if (added) note += ": " + std::to_string(added) + " added";
+    if (repeated) note += std::string(added ? "," : ":") + " repeated ones collapsed to the first";
+    notes.push_back(note);
+    entries = std::move(result);
+}
+
+}  // namespace
+
+std::vector<std::string> GameData::Reconcile(const GameConfig& config) {
+    std::vector<std::string> notes;
+    if (Levels.size() < config.Levels().size()) {
+        notes.push_back("the saved levels were extended by " +
+                        std::to_string(config.Levels().size() - Levels.size()));
+        Levels.resize(config.Levels().size());
     }
-    return added;
+    ReconcileByType(
+        Cars, config.Cars(),
+        [](const CarConfig& c) {
+            return ::CarData{c.Type(), c.Cost() == 0 || c.Type() == ::Car::Premium};
+        },
+        "cars", notes);
+    ReconcileByType(
+        Blocks, config.Blocks(),
+        [](const BlockConfig& b) {
+            return ::BlockData{b.Type(), b.Cost() == 0};
+        },
+        "block kinds", notes);
+    auto owned = [](const ::CarData& c) { return c.IsPurchased; };
+    auto chosen =
+        std::find_if(Cars.begin(), Cars.end(), [&](const ::CarData& c) { return c.Type == Car; });
+    if (chosen == Cars.end() || !chosen->IsPurchased) {
+        auto first = std::find_if(Cars.begin(), Cars.end(), owned);
+        if (first != Cars.end()) {
+            notes.push_back("the chosen car " + std::string(CarName(Car)) +
+                            " is not owned; the first owned one, " +
+                            std::string(CarName(first->Type)) + ", is chosen instead");
+            Car = first->Type;
+        }
+    }
+    return notes;
 }
 
 const BlocksRes::BlockRes* BlocksRes::operator[](::Block block) const {

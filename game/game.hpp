@@ -1,6 +1,15 @@
 // The one owner of the configuration and the player's progress. Every other part reads and
 // changes progress through these static calls; only Game changes nuts, and every nut change is
 // saved before its event is registered.
+//
+// Things the player earns or pays for together are saved together, in one write, so that no
+// moment on disk holds nuts paid without what they bought:
+//     {
+//         Game::Change change;                    // saves and announcements wait for its end
+//         if (!Game::TryDecNuts(cost, false)) return;
+//         entry.IsPurchased = true;
+//     }                                           // one save of both, then EventChangeNuts
+// A purchase of a car or a block kind is exactly that: Game::TryPurchase(cost, entry.IsPurchased).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +28,24 @@ public:
     // a new one. False with *error when the configuration is missing or broken; the stored
     // record is then left untouched.
     static bool Init(std::string* error = nullptr);
-    // Stores the record whole under "Game", on disk when it returns.
+    // Stores the record whole under "Game", on disk when it returns; inside a Change, at the
+    // end of the outermost one.
     static void Save();
+
+    // While one lives, Save, IncNuts, TryDecNuts and SetCar change memory only; when the
+    // outermost one ends the record is saved once if anything asked for a save, and then the
+    // nut changes are announced in the order they happened. Main thread, never across frames.
+    class Change {
+    public:
+        Change();
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+    };
+
+    // Buys something for `cost` nuts in one Change: the nuts and `isPurchased` are saved
+    // together. False, with nothing changed, when there are too few nuts or it is owned already.
+    static bool TryPurchase(std::uint32_t cost, bool& isPurchased, bool instantly = false);
 
     // Announces every nut change; the argument asks the counter to jump (true) or count (false).
     static inline Core::TypeEvent<bool> EventChangeNuts{"Game.EventChangeNuts"};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/block.hpp"
@@ -16,6 +17,8 @@ struct LevelData {
     std::vector<std::int32_t> CollectedStars;  // indices of the stars that count as collected
     std::int32_t CountStars = 0;               // stars in the level, written when it is opened
 
+    bool operator==(const LevelData&) const = default;
+
     template <class V>
     void Fields(V& f) {
         f("ShowFullCompleted", ShowFullCompleted)("Completed", Completed)(
@@ -27,6 +30,8 @@ struct CarData {
     ::Car Type = ::Car::RedMini;
     bool IsPurchased = false;
 
+    bool operator==(const CarData&) const = default;
+
     template <class V>
     void Fields(V& f) {
         f("Type", Type)("IsPurchased", IsPurchased);
@@ -36,6 +41,8 @@ struct CarData {
 struct BlockData {
     ::Block Type = ::Block::Ball0;
     bool IsPurchased = false;  // owned: offered in the palette
+
+    bool operator==(const BlockData&) const = default;
 
     template <class V>
     void Fields(V& f) {
@@ -55,9 +62,15 @@ struct GameData {
         f("Levels", Levels)("Cars", Cars)("Blocks", Blocks)("Nuts", Nuts)("Car", Car);
     }
 
+    bool operator==(const GameData&) const = default;
+
     // A first-launch record for this configuration.
     static GameData New(const GameConfig& config);
-    // Appends entries, made as for a new record, for configured levels, cars and block kinds
-    // beyond the record's arrays (content added by an update). True if anything was added.
-    bool ExtendTo(const GameConfig& config);
+    // Fits a stored record to the configuration of this launch, which an update may have
+    // changed: levels by position (one entry at least per configured level; entries beyond stay),
+    // cars and block kinds by Type, in configuration order, an entry made as for a new record
+    // for a configured type the record lacks, entries of types no longer configured kept after
+    // them, a repeated type collapsed to its first entry; a chosen car that is not owned gives
+    // way to the first owned one. Returns one line for the log per kind of change made.
+    std::vector<std::string> Reconcile(const GameConfig& config);
 };

@@ -125,12 +125,16 @@ void Level::OnFinish() {
     const auto now = static_cast<std::int64_t>(config->CollectedStars().size());
     const auto before = static_cast<std::int64_t>(record->CollectedStars.size());
     const bool firstTime = !record->Completed;
-    record->CollectedStars = config->CollectedStars();
     std::int64_t nuts = _nutsFromBlocks + (now - before) * Game::FactorNutsForStar();
     if (nuts < 0) nuts = 0;
-    Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
-    record->Completed = true;
-    Game::Save();
+    {
+        // The stars, their nuts and the completion reach the disk together or not at all.
+        Game::Change change;
+        record->CollectedStars = config->CollectedStars();
+        Game::IncNuts(static_cast<std::uint32_t>(nuts), false);
+        record->Completed = true;
+        Game::Save();
+    }
     WindowWin::SetFirstCompletion(firstTime);
     Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
     if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)

@@ -63,37 +63,54 @@ TEST_F(ProgressRecordTest, FirstSecondAndUpdatedLaunchesStoreTheRecordInItsExact
         "{Levels:[{ShowFullCompleted:bool,Completed:bool,CollectedStars:[],CountStars:int,}],"
         "Cars:[{Type:int,IsPurchased:bool,}],Blocks:[{Type:int,IsPurchased:bool,}],Nuts:int,Car:"
         "int,}";
+    // The content before an update: without the Rabbit car, one block kind and the last level.
+    const Engine::Json full = Config();
+    Engine::Json before = full;
+    before["_levels"].erase(before["_levels"].size() - 1);
+    auto drop = [](Engine::Json& list, int type) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]["_type"] == type) return list.erase(i);
+    };
+    drop(before["_cars"], 7);
+    drop(before["_blocks"], 16);
+    std::ofstream(content / "config/Game.json") << before.dump(2);
+
     Launch();
     std::string first = StoredRecord();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.find_first_of(" \n\t"), std::string::npos) << "no white space";
     Engine::Json record = Engine::Json::parse(first);
     EXPECT_EQ(Shape(record), shape);
-    Engine::Json config = Config();
-    EXPECT_EQ(record["Levels"].size(), config["_levels"].size());
-    EXPECT_EQ(record["Cars"].size(), config["_cars"].size());
-    EXPECT_EQ(record["Blocks"].size(), config["_blocks"].size());
+    EXPECT_EQ(record["Levels"].size(), before["_levels"].size());
+    EXPECT_EQ(record["Cars"].size(), before["_cars"].size());
+    EXPECT_EQ(record["Blocks"].size(), before["_blocks"].size());
     EXPECT_EQ(record["Nuts"], 0);
     EXPECT_EQ(record["Car"], 0);
 
     Launch();
     EXPECT_EQ(StoredRecord(), first) << "a second launch keeps the record as it was";
 
-    // An update adds a level, a car and a block kind.
-    config["_levels"].push_back(config["_levels"][0]);
-    config["_cars"].push_back({{"_type", 7}, {"_speed", 500.0}, {"_cost", 0}});
-    config["_blocks"].push_back({{"_type", 16}, {"_cost", 10}, {"_bonus", 0}});
-    std::ofstream(content / "config/Game.json") << config.dump(2);
+    // The update brings them in, in the middle of the cars and block kinds.
+    std::ofstream(content / "config/Game.json") << full.dump(2);
     Launch();
     Engine::Json updated = Engine::Json::parse(StoredRecord());
     EXPECT_EQ(Shape(updated), shape);
-    ASSERT_EQ(updated["Levels"].size(), record["Levels"].size() + 1);
-    ASSERT_EQ(updated["Cars"].size(), record["Cars"].size() + 1);
-    ASSERT_EQ(updated["Blocks"].size(), record["Blocks"].size() + 1);
-    EXPECT_EQ(updated["Cars"].back(), (Engine::Json{{"Type", 7}, {"IsPurchased", true}}));
-    EXPECT_EQ(updated["Blocks"].back(), (Engine::Json{{"Type", 16}, {"IsPurchased", false}}));
-    for (std::size_t i = 0; i < record["Cars"].size(); ++i)
-        EXPECT_EQ(updated["Cars"][i], record["Cars"][i]);
+    ASSERT_EQ(updated["Levels"].size(), full["_levels"].size());
+    ASSERT_EQ(updated["Cars"].size(), full["_cars"].size());
+    ASSERT_EQ(updated["Blocks"].size(), full["_blocks"].size());
+    for (std::size_t i = 0; i < full["_cars"].size(); ++i)
+        EXPECT_EQ(updated["Cars"][i]["Type"], full["_cars"][i]["_type"])
+            << "each car once, by type";
+    for (std::size_t i = 0; i < full["_blocks"].size(); ++i)
+        EXPECT_EQ(updated["Blocks"][i]["Type"], full["_blocks"][i]["_type"]);
+    EXPECT_EQ(updated["Cars"][7],
+              (Engine::Json{{"Type", 7}, {"IsPurchased", full["_cars"][7]["_cost"] == 0}}));
+    EXPECT_EQ(updated["Blocks"][16], (Engine::Json{{"Type", 16}, {"IsPurchased", false}}));
+    for (const auto& car : record["Cars"])
+        for (const auto& now : updated["Cars"])
+            if (now["Type"] == car["Type"]) {
+                EXPECT_EQ(now, car) << "the cars already there are kept";
+            }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/events/notifier_events.hpp"
+#include "core/storage/json_text.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/utc_clock.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
 
 namespace {
 
@@ -58,6 +61,12 @@ protected:
         ASSERT_TRUE(Prefs::Open(Root() / "data"));
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
+    }
+    // The record as the file holds it, read by a second store as another process would.
+    std::string OnDisk() {
+        Engine::KeyValueStore disk;
+        disk.Open(Root() / "data" / Prefs::FileName);
+        return disk.GetString(Game::StorageKey);
     }
     void OnChangeNuts(bool instantly) {
         deliveries.push_back({instantly, Game::Nuts(), Prefs::GetString(Game::StorageKey)});
@@ -136,6 +145,48 @@ TEST_F(GameTest, SpendingNeedsEnoughNutsAndChangesAreSavedBeforeTheyAreAnnounced
     }
 }
 
+TEST_F(GameTest, AChangeSavesEverythingItHoldsOnceAtItsEndAndAnnouncesAfterwards) {
+    ASSERT_TRUE(Game::Init());
+    Game::IncNuts(10, true);
+    Core::NotifierEvents::DeliverPass();
+    deliveries.clear();
+    const std::string before = OnDisk();
+    {
+        Game::Change change;
+        Game::LevelsData()[1].CollectedStars = {0, 1};
+        Game::IncNuts(10, false);
+        {
+            Game::Change inner;  // a step that makes its own change inside a bigger one
+            EXPECT_TRUE(Game::TryDecNuts(4, false));
+        }
+        Game::LevelsData()[1].Completed = true;
+        Game::Save();
+        EXPECT_EQ(OnDisk(), before) << "nothing reaches the disk before the change ends";
+        Core::NotifierEvents::DeliverPass();
+        EXPECT_TRUE(deliveries.empty()) << "nor is anything announced";
+    }
+    const std::string after = OnDisk();
+    EXPECT_NE(after.find(R"("Completed":true,"CollectedStars":[0,1])"), std::string::npos) << after;
+    EXPECT_NE(after.find(R"("Nuts":16,)"), std::string::npos) << after;
+    Core::NotifierEvents::DeliverPass();
+    ASSERT_EQ(deliveries.size(), 2u);
+    for (const auto& d : deliveries) EXPECT_EQ(d.stored, after);
+
+    // A purchase: the price and the ownership together, or neither.
+    deliveries.clear();
+    bool& cake = Game::CarsData()[1].IsPurchased;
+    EXPECT_FALSE(Game::TryPurchase(40, cake)) << "16 nuts do not buy a car of 40";
+    EXPECT_FALSE(cake);
+    EXPECT_EQ(OnDisk(), after);
+    Game::IncNuts(30, false);
+    EXPECT_TRUE(Game::TryPurchase(40, cake));
+    EXPECT_FALSE(Game::TryPurchase(40, cake)) << "what is owned is not paid twice";
+    EXPECT_EQ(Game::Nuts(), 6);
+    Relaunch();
+    EXPECT_TRUE(Game::CarsData()[1].IsPurchased);
+    EXPECT_EQ(Game::Nuts(), 6);
+}
+
 TEST_F(GameTest, ExtremeAmountsNeitherWrapTheBalanceNorPayForNothing) {
     ASSERT_TRUE(Game::Init());
     Game::IncNuts(10, false);
@@ -172,6 +223,100 @@ TEST_F(GameTest, AnUpdateThatAddsLevelsCarsAndBlocksExtendsTheStoredRecord) {
     // And the extension was saved.
     EXPECT_NE(Prefs::GetString(Game::StorageKey).find(R"({"Type":7,"IsPurchased":true}])"),
               std::string::npos);
+}
+
+// "0+ 7- 10+" -> [{"Type":0,"IsPurchased":true},{"Type":7,"IsPurchased":false},...]
+std::string Entries(const std::string& shorthand) {
+    std::istringstream words(shorthand);
+    std::string json = "[";
+    for (std::string w; words >> w;)
+        json += std::string(json.size() > 1 ? "," : "") + R"({"Type":)" +
+                w.substr(0, w.size() - 1) + R"(,"IsPurchased":)" +
+                (w.back() == '+' ? "true" : "false") + "}";
+    return json + "]";
+}
+
+// "0:0 7:40" -> [{"_type":0,"_cost":0},{"_type":7,"_cost":40}]
+std::string Configured(const std::string& shorthand) {
+    std::istringstream words(shorthand);
+    std::string json = "[";
+    for (std::string w; words >> w;) {
+        auto colon = w.find(':');
+        json += std::string(json.size() > 1 ? "," : "") + R"({"_type":)" + w.substr(0, colon) +
+                R"(,"_cost":)" + w.substr(colon + 1) + "}";
+    }
+    return json + "]";
+}
+
+TEST_F(GameTest, EveryLaunchFitsTheRecordToTheContentLevelsByPositionCarsAndBlocksByType) {
+    struct Case {
+        const char* what;
+        int levels;        // configured levels (of a, b, c, d)
+        const char* cars;  // configured, "type:cost"
+        const char* blocks;
+        int storedLevels;        // stored level entries, the first one completed
+        const char* storedCars;  // "type+" owned, "type-" not
+        const char* storedBlocks;
+        int storedCar;
+        const char* expectedCars;
+        const char* expectedBlocks;
+        int expectedLevels;
+        int expectedCar;
+    };
+    const Case cases[] = {
+        {"a car inserted in the middle (the update that once copied the last car)", 3,
+         "0:0 1:40 2:40 3:40 4:40 5:40 6:40 7:0 8:40 9:40 10:999", "0:0", 3,
+         "0+ 1+ 2- 3- 4- 5- 6- 8+ 9- 10+", "0+", 8, "0+ 1+ 2- 3- 4- 5- 6- 7+ 8+ 9- 10+", "0+", 3,
+         8},
+        {"a car removed stays after the configured ones", 3, "0:0 10:999", "0:0", 3, "0+ 1+ 10+",
+         "0+", 1, "0+ 10+ 1+", "0+", 3, 1},
+        {"cars reordered", 3, "10:999 1:40 0:0", "0:0", 3, "0+ 1- 10+", "0+", 0, "10+ 1- 0+", "0+",
+         3, 0},
+        {"a repeated car collapses to its first entry", 3, "0:0 1:40 10:999", "0:0", 3,
+         "0+ 1- 1+ 10+ 10-", "0+", 0, "0+ 1- 10+", "0+", 3, 0},
+        {"block kinds inserted, removed and reordered", 3, "0:0", "9:0 15:40 3:0 0:5", 3, "0+",
+         "0+ 15+ 12+ 9-", 0, "0+", "9- 15+ 3+ 0+ 12+", 3, 0},
+        {"repeated block kinds", 3, "0:0", "0:0 15:40", 3, "0+", "15- 0+ 15+ 0-", 0, "0+", "0+ 15-",
+         3, 0},
+        {"levels added", 4, "0:0", "0:0", 2, "0+", "0+", 0, "0+", "0+", 4, 0},
+        {"levels removed keep their entries", 2, "0:0", "0:0", 3, "0+", "0+", 0, "0+", "0+", 3, 0},
+        {"a chosen car that is not owned gives way to the first owned one", 3, "0:40 1:40 10:999",
+         "0:0", 3, "0- 1- 10+", "0+", 1, "0- 1- 10+", "0+", 3, 10},
+        {"a chosen car no longer in the record", 3, "0:0 1:0", "0:0", 3, "0+ 1+", "0+", 5, "0+ 1+",
+         "0+", 3, 0},
+    };
+    const char* levelFiles[] = {"\"levels/a.json\"", "\"levels/b.json\"", "\"levels/c.json\"",
+                                "\"levels/d.json\""};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string levels;
+        for (int i = 0; i < c.levels; ++i) levels += std::string(i ? "," : "") + levelFiles[i];
+        Write("config/Game.json", R"({"_factorNutsForStar": 5, "_levels": [)" + levels +
+                                      R"(], "_cars": )" + Configured(c.cars) + R"(, "_blocks": )" +
+                                      Configured(c.blocks) + "}");
+        std::string storedLevels;
+        for (int i = 0; i < c.storedLevels; ++i)
+            storedLevels += std::string(i ? "," : "") + R"({"Completed":)" +
+                            (i ? "false" : "true") + R"(,"CollectedStars":[0]})";
+        Prefs::SetString(Game::StorageKey, R"({"Levels":[)" + storedLevels + R"(],"Cars":)" +
+                                               Entries(c.storedCars) + R"(,"Blocks":)" +
+                                               Entries(c.storedBlocks) + R"(,"Nuts":33,"Car":)" +
+                                               std::to_string(c.storedCar) + "}");
+        Game::ResetForTests();
+        Engine::Template::ClearCache();
+        ASSERT_TRUE(Game::Init());
+        EXPECT_EQ(Core::JsonText::Write(Game::CarsData()), Entries(c.expectedCars));
+        EXPECT_EQ(Core::JsonText::Write(Game::BlocksData()), Entries(c.expectedBlocks));
+        ASSERT_EQ(static_cast<int>(Game::LevelsData().size()), c.expectedLevels);
+        EXPECT_TRUE(Game::LevelsData()[0].Completed);
+        EXPECT_FALSE(Game::LevelsData().back().Completed);
+        EXPECT_EQ(static_cast<int>(Game::Car()), c.expectedCar);
+        EXPECT_EQ(Game::Nuts(), 33);
+        // What was fitted is what the next launch finds.
+        std::string stored = Prefs::GetString(Game::StorageKey);
+        Relaunch();
+        EXPECT_EQ(Prefs::GetString(Game::StorageKey), stored) << "a second launch changes nothing";
+    }
 }
 
 TEST_F(GameTest, AnUnreadableRecordIsKeptUnderABackupKeyAndAFreshOneStarts) {

@@ -197,7 +197,8 @@ TEST_F(CarsSceneTest, AChosenCarOutsideTheRowFallsBackToTheFirstOwnedOne) {
     Engine::Log::Capture log;
     Open();
     EXPECT_EQ(Game::Car(), Car::RedMini);
-    EXPECT_TRUE(log.Contains("not in the row"));
+    // The launch already fits the record: a chosen car that is not owned gives way there.
+    EXPECT_TRUE(log.Contains("not owned"));
     EXPECT_TRUE(Shown("ButtonPlay"));
 }
 
