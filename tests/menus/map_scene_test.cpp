@@ -25,7 +25,7 @@ class MapSceneTest : public MenusTest::MenuRunner {
 protected:
     // The map with the record changed first by `prepare` (in a run of its own, saved).
     template <class Prepare>
-    void OpenAfter(Prepare prepare, const std::filesystem::path& content = {}) {
+    void OpenAfter(Prepare prepare, const std::filesystem::path& content = {}, bool settle = true) {
         StartGame("Main", "", content);
         prepare();
         Game::Save();
@@ -35,7 +35,14 @@ protected:
         // Game.Level lives in memory only: the map is entered as from a finished level.
         Game::SetLevel(level);
         SwitcherScene::EventSwitch.Register("Map");
-        ASSERT_TRUE(WaitForScene("Map"));
+        if (settle) {
+            ASSERT_TRUE(WaitForScene("Map"));
+            return;
+        }
+        // Only until the map has made its buttons: what happens from its start on is watched.
+        for (int i = 0; i < 600 && !(World().FindComponent<Map>() && !Buttons().empty()); ++i)
+            Frames(1);
+        ASSERT_FALSE(Buttons().empty());
     }
     void Open() {
         OpenAfter([] {});
@@ -126,13 +133,15 @@ TEST_F(MapSceneTest, ALockedLevelExplainsItselfAndStartsNothing) {
 }
 
 TEST_F(MapSceneTest, EveryStarIsCelebratedOnceAfterADelay) {
-    OpenAfter([] {
-        CompleteLevels(1);
-        LevelData& level = Game::LevelsData()[0];
-        level.CountStars = 3;
-        level.CollectedStars = {0, 1, 2};
-        Game::SetLevel(0);
-    });
+    OpenAfter(
+        [] {
+            CompleteLevels(1);
+            LevelData& level = Game::LevelsData()[0];
+            level.CountStars = 3;
+            level.CollectedStars = {0, 1, 2};
+            Game::SetLevel(0);
+        },
+        {}, false);
     EXPECT_TRUE(Visible(0, "Complete")) << "the completed look at once";
     EXPECT_FALSE(Visible(0, "FullComplete"));
     EXPECT_TRUE(Game::LevelsData()[0].ShowFullCompleted) << "saved before it shows";

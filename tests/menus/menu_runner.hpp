@@ -55,8 +55,8 @@ protected:
         TypeSwitchingExt::ResetForTests();
         Engine::RunOptions o;
         o.headless = true;
-        o.width = 1920;
-        o.height = 1080;
+        o.width = screenWidth;
+        o.height = screenWidth * 9 / 16;
         o.dataDir = folder / dataName;
         o.scene = scene;
         o.script = script;
@@ -72,11 +72,12 @@ protected:
         for (int i = 0; i < n; ++i) runner->Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    // Frames until the scene named is shown and its curtain has opened (at most ten seconds).
-    bool WaitForScene(const std::string& name) {
+    // Frames until the scene named is shown and its curtain has opened (at most ten seconds);
+    // with `settle`, until the curtain no longer covers it either.
+    bool WaitForScene(const std::string& name, bool settle = true) {
         for (int i = 0; i < 600; ++i) {
             if (Scene() == name && !World().Find("Switcher/Curtain/Lock")) {
-                Seconds(1.5);  // the curtain's opening, which still covers the screen
+                if (settle) Seconds(1.5);  // the curtain's opening still covers the screen
                 return true;
             }
             Frames(1);
@@ -103,6 +104,7 @@ protected:
 
     Tests::TempFolder folder;
     std::string dataName = "data";  // the data folder under `folder`
+    int screenWidth = 1920;         // 16:9; scripts are scaled to it, taps of Press follow it
     std::unique_ptr<Engine::Runner> runner;
 
 private:
