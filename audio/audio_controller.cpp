@@ -5,9 +5,9 @@
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 
 namespace {
 
@@ -29,6 +29,8 @@ struct ControllerState {
     std::vector<std::shared_ptr<ListMusicConfig>> lists;
     std::vector<Engine::Weak<Engine::AudioChannel>> ambients;
     bool soundOn = true;
+    std::int64_t frame = -1;  // the frame of startedThisFrame
+    std::vector<const Engine::AudioClip*> startedThisFrame;
 };
 
 ControllerState& State() {
@@ -74,6 +76,20 @@ void AudioController::PlaySound(const Clip& clip, float volume) {
     if (!clip) {
         Engine::Log::Warning("Try play null sound.");
         return;
+    }
+    // Many blocks landing at once start the same clip together: copies in step only add up to
+    // one louder sound that clips, so a clip starts once per frame.
+    ControllerState& s = State();
+    if (Engine::Object* o = s.object.Get()) {
+        const std::int64_t frame = o->GetWorld().GetTime().FrameCount;
+        if (frame != s.frame) {
+            s.frame = frame;
+            s.startedThisFrame.clear();
+        }
+        if (std::find(s.startedThisFrame.begin(), s.startedThisFrame.end(), clip.get()) !=
+            s.startedThisFrame.end())
+            return;
+        s.startedThisFrame.push_back(clip.get());
     }
     auto* channel = AddChannel(clip, volume);
     if (!channel) return;

@@ -6,6 +6,7 @@
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/camera.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -104,7 +105,12 @@ void Level::OnCreate() {
 }
 
 void Level::OnStart() {
-    if (_subscribed) AudioController::PlayMusic(_musicEditMode);
+    if (!_subscribed) return;
+    // The scene's camera frames the level on every screen shape; its insets keep the strips
+    // of the scene's controls free.
+    if (auto* camera = Engine::Camera::Main(GetWorld()); camera && _level)
+        camera->SetFitArea(_level->PlayArea());
+    AudioController::PlayMusic(_musicEditMode);
 }
 
 void Level::OnSwitchMode(State mode) {

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "audio/audio_controller.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/input/input.hpp"
-#include "engine/diag/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/anim_bonus.hpp"
 #include "level/barrel_events.hpp"
@@ -97,10 +97,36 @@ void LevelBlock::ShowGlow(bool shown) {
     if (auto* glow = _imageGlow.Get()) glow->SetEnabled(shown);
 }
 
+namespace {
+
+// While carried, the block and its glow are drawn above the palette and every control, so a
+// block dragged back onto the palette to be removed stays in sight with its red glow.
+class CarriedLook {
+public:
+    explicit CarriedLook(Engine::Object& block) {
+        for (auto* d : block.GetComponentsInChildren<Engine::Drawable>(true)) {
+            _saved.emplace_back(d, d->Layer());
+            d->SetLayer(Engine::SortingLayer::Carried);
+        }
+    }
+    ~CarriedLook() {
+        for (auto& [drawable, layer] : _saved)
+            if (auto* d = drawable.Get()) d->SetLayer(layer);
+    }
+    CarriedLook(const CarriedLook&) = delete;
+    CarriedLook& operator=(const CarriedLook&) = delete;
+
+private:
+    std::vector<std::pair<Engine::Weak<Engine::Drawable>, Engine::SortingLayer>> _saved;
+};
+
+}  // namespace
+
 Engine::Routine LevelBlock::Drag() {
     if (_locked || _mode == Level::State::Game) co_return;
     AudioController::PlaySound(_soundBeginDrag, 1.0f);
     EventMoveItem.Register(true);
+    CarriedLook carried(Owner());
 
     Engine::World& world = GetWorld();
     Engine::Input* input = InputOf(world);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/draw/camera.hpp"
+#include "engine/draw/sprite_renderer.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -36,6 +38,79 @@ void LevelConfig::Init(const Engine::Template& carTemplate) {
         _car = car->GetComponent<CarEngine>();
     }
     OnSwitchMode(Level::State::Edit);
+    ReachScreenEdges();
+}
+
+namespace {
+
+// Every picture of a subtree, the inactive ones too (the finish's other look).
+Engine::WorldBox PicturesOf(const Engine::Object& o) {
+    Engine::WorldBox box;
+    for (auto* sprite : o.GetComponentsInChildren<Engine::SpriteRenderer>(true))
+        box.Add(sprite->WorldBounds());
+    return box;
+}
+
+bool Within(const Engine::Object& o, const Engine::Object* ancestor) {
+    for (const Engine::Object* p = &o; p; p = p->Parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+Engine::WorldBox LevelConfig::StartArea() const {
+    if (CarEngine* car = _car.Get()) {
+        Engine::WorldBox box = PicturesOf(car->Owner());
+        if (!box.Empty()) return box;
+    }
+    if (!_positionCar) return {};
+    // Before the car is made: a small car's box standing on the marker.
+    const Engine::Vec2 at = _positionCar->Position();
+    return {at - Engine::Vec2{1, 0}, at + Engine::Vec2{1, 1.2f}};
+}
+
+Engine::WorldBox LevelConfig::FinishArea() const {
+    Finish* finish = GetFinish();
+    return finish ? PicturesOf(finish->Owner()) : Engine::WorldBox{};
+}
+
+Engine::WorldBox LevelConfig::PlayArea() const {
+    const Engine::WorldBox start = StartArea(), finish = FinishArea();
+    Engine::WorldBox area = Engine::WorldBox(start).Add(finish);
+    for (const auto& star : _stars)
+        if (BaseStar* s = star.Get()) area.Add(PicturesOf(s->Owner()));
+    if (area.Empty()) return area;
+    area = area.Widened(kMargin);
+    float road = start.Empty() ? finish.min.y : start.min.y;
+    if (!finish.Empty()) road = std::min(road, finish.min.y);
+    area.min.y = road - kBelowRoad;
+    return area;
+}
+
+void LevelConfig::ReachScreenEdges() {
+    std::vector<Engine::SpriteRenderer*> ground;
+    float floor = 0;
+    for (auto* collider : Owner().GetComponentsInChildren<Engine::Collider>(true)) {
+        const Engine::Object& o = collider->Owner();
+        auto* sprite = o.GetComponent<Engine::SpriteRenderer>();
+        if (!sprite || collider->IsTrigger() || Within(o, _items.Get()) ||
+            (_car && Within(o, &_car->Owner())))
+            continue;
+        const float bottom = sprite->WorldBounds().min.y;
+        if (ground.empty() || bottom < floor) floor = bottom;
+        ground.push_back(sprite);
+    }
+    Engine::SpriteRenderer *leftmost = nullptr, *rightmost = nullptr;
+    for (auto* sprite : ground) {
+        const Engine::WorldBox box = sprite->WorldBounds();
+        if (box.min.y > floor + 0.01f) continue;  // a platform in the air stays one
+        if (!leftmost || box.min.x < leftmost->WorldBounds().min.x) leftmost = sprite;
+        if (!rightmost || box.max.x > rightmost->WorldBounds().max.x) rightmost = sprite;
+        sprite->SetReach({.down = true});
+    }
+    if (leftmost) leftmost->SetReach({.left = true, .right = leftmost == rightmost, .down = true});
+    if (rightmost && rightmost != leftmost) rightmost->SetReach({.right = true, .down = true});
 }
 
 std::string LevelConfig::Fault() const {

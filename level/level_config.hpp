@@ -14,6 +14,7 @@
 
 #include "core/events/subscription.hpp"
 #include "engine/data/template.hpp"
+#include "engine/draw/world_box.hpp"
 #include "engine/world/component.hpp"
 #include "level/level.hpp"
 
@@ -41,6 +42,15 @@ public:
     // else the first finish in the tree.
     Engine::Object* StartMarker() const { return _positionCar.Get(); }
     Finish* GetFinish() const;
+    // World boxes the screen is laid out by: the car standing at its start, the finish with
+    // both its looks, and the playable area the camera frames (the box around those two and
+    // every star, widened by kMargin and reaching kBelowRoad below the lower of start and
+    // finish, where the placement band of the blocks begins).
+    static constexpr float kMargin = 0.5f;
+    static constexpr float kBelowRoad = 0.38f;
+    Engine::WorldBox StartArea() const;
+    Engine::WorldBox FinishArea() const;
+    Engine::WorldBox PlayArea() const;
     const std::vector<Engine::Weak<BaseStar>>& Stars() const { return _stars; }
 
 protected:
@@ -51,6 +61,10 @@ private:
     void OnAddItem(Engine::TemplateRef block);
     void OnStarCollected(Engine::Weak<BaseStar> star);
     void ReloadCollectedStars();
+    // The fixed ground boxes on the level's floor reach down to the screen's bottom, and the
+    // ones farthest left and right on to its sides, so a screen wider or taller than the level
+    // shows no hole beside or below it.
+    void ReachScreenEdges();
     template <class Visit>
     void ForEachItem(Visit visit) const;
 

@@ -21,7 +21,12 @@ constexpr int kFirstChannels = 32;
 struct Decoded {
     Mix_Chunk* chunk = nullptr;  // WAV and Ogg, decoded whole into the device's format
     Mix_Music* music = nullptr;  // MIDI, synthesised while it plays
+    float peak = 1;              // the loudest sample of the chunk, 0..1 of full scale
 };
+
+// The mixer adds its channels up and clips the sum at full scale. Voices sounding together are
+// turned down in step so that the sum of their loudest samples stays below this.
+constexpr float kMixCeiling = 0.95f;
 
 struct State {
     int users = 0;
@@ -30,6 +35,9 @@ struct State {
     bool midiReady = false;  // the MIDI synthesiser has been started for this session
     std::unordered_map<const AudioClip*, Decoded> decoded;
     std::vector<bool> busy;         // mixer channels handed out to voices
+    std::vector<float> asked;       // per channel: the volume its voice asked for
+    std::vector<float> peaks;       // per channel: its sound's loudest sample
+    Uint16 format = 0;              // the device's sample format
     std::uint64_t musicTicket = 0;  // the voice that holds the music stream, 0 for none
     std::uint64_t lastTicket = 0;
     std::string musicPath;  // the clip on the music stream, for the takeover log line
@@ -68,9 +76,12 @@ bool Open() {
     // millisecond after SDL starts its clock would not hold.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
     s.busy.assign(Mix_AllocateChannels(kFirstChannels), false);
+    s.asked.assign(s.busy.size(), 0);
+    s.peaks.assign(s.busy.size(), 1);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    s.format = format;
     Log::Info(std::string("audio output: ") + SDL_GetCurrentAudioDriver() + ", " +
               std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
     return true;
@@ -86,6 +97,8 @@ void Close() {
     }
     s.decoded.clear();
     s.busy.clear();
+    s.asked.clear();
+    s.peaks.clear();
     s.musicTicket = 0;
     s.midiReady = false;
     Mix_CloseAudio();
@@ -98,6 +111,37 @@ int SDLCALL Readable(const char* path, void*) {
     if (!rw) return 0;
     SDL_RWclose(rw);
     return 1;
+}
+
+// Of full scale; 1 for a sample format this does not read, which only costs loudness.
+float Peak(const Mix_Chunk& chunk) {
+    const Uint16 format = S().format;
+    float peak = 0;
+    if (format == AUDIO_S16SYS) {
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk.abuf);
+        for (Uint32 i = 0; i < chunk.alen / 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<float>(samples[i])) / 32768.0f);
+    } else if (format == AUDIO_F32SYS) {
+        const auto* samples = reinterpret_cast<const float*>(chunk.abuf);
+        for (Uint32 i = 0; i < chunk.alen / 4; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    } else {
+        return 1;
+    }
+    return std::min(peak, 1.0f);
+}
+
+// Gives every sounding channel its asked volume, turned down together when their loudest
+// samples would add up past the ceiling. The music stream counts as full scale at its volume.
+void Balance() {
+    State& s = S();
+    float sum = s.musicTicket != 0 && Mix_PlayingMusic()
+                    ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME
+                    : 0;
+    for (std::size_t i = 0; i < s.busy.size(); ++i)
+        if (s.busy[i] && Mix_Playing(static_cast<int>(i))) sum += s.asked[i] * s.peaks[i];
+    const float gain = sum > kMixCeiling ? kMixCeiling / sum : 1;
+    for (std::size_t i = 0; i < s.busy.size(); ++i)
+        if (s.busy[i]) Mix_Volume(static_cast<int>(i), ToMixer(s.asked[i] * gain));
 }
 
 // The clip's sound for the device, decoded on first use; null members when it cannot sound
@@ -137,6 +181,7 @@ Decoded& Decode(const AudioClip& clip) {
                 chunk->abuf = static_cast<Uint8*>(tight);
         }
         it->second.chunk = chunk;
+        if (chunk) it->second.peak = Peak(*chunk);
     }
     return it->second;
 }
@@ -148,6 +193,8 @@ int FreeChannel() {
     int before = static_cast<int>(s.busy.size());
     int now = Mix_AllocateChannels(before * 2);
     s.busy.resize(now, false);
+    s.asked.resize(now, 0);
+    s.peaks.resize(now, 1);
     return now > before ? before : -1;
 }
 
@@ -217,7 +264,10 @@ Voice Start(const AudioClip& clip, bool loop, float volume) {
         Mix_Volume(channel, ToMixer(volume));
         if (Mix_PlayChannel(channel, d.chunk, loop ? -1 : 0) < 0) return voice;
         s.busy[channel] = true;
+        s.asked[channel] = std::clamp(volume, 0.0f, 1.0f);
+        s.peaks[channel] = d.peak;
         voice.Channel = channel;
+        Balance();
     } else {
         return voice;
     }
@@ -235,6 +285,7 @@ void Stop(Voice& voice) {
         Mix_HaltMusic();
         s.musicTicket = 0;
     }
+    if (voice.Exists()) Balance();
     voice = Voice{};
 }
 
@@ -244,8 +295,23 @@ void SetPaused(const Voice& voice, bool paused) {
 }
 
 void SetVolume(const Voice& voice, float volume) {
-    if (HoldsChannel(voice)) Mix_Volume(voice.Channel, ToMixer(volume));
+    if (HoldsChannel(voice)) S().asked[voice.Channel] = std::clamp(volume, 0.0f, 1.0f);
     if (HoldsMusic(voice)) Mix_VolumeMusic(ToMixer(volume));
+    if (voice.Exists()) Balance();
+}
+
+float MixPeak() {
+    State& s = S();
+    if (!s.open) return 0;
+    float sum = s.musicTicket != 0 && Mix_PlayingMusic() && !Mix_PausedMusic()
+                    ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME
+                    : 0;
+    for (std::size_t i = 0; i < s.busy.size(); ++i) {
+        const int c = static_cast<int>(i);
+        if (s.busy[i] && Mix_Playing(c) && !Mix_Paused(c))
+            sum += static_cast<float>(Mix_Volume(c, -1)) / MIX_MAX_VOLUME * s.peaks[i];
+    }
+    return sum;
 }
 
 float VolumeOf(const Voice& voice) {

@@ -37,6 +37,10 @@ void SetVolume(const Voice& voice, float volume);
 // The volume the device plays the voice at (0..1), or -1 when the voice has gone.
 float VolumeOf(const Voice& voice);
 
+// The most the sounding voices can add up to, of full scale: the sum of their loudest samples
+// at the volume the device plays them. Kept below 1 (the mixer would clip) by turning voices
+// that sound together down in step.
+float MixPeak();
 // Voices handed out that are sounding, and those that are paused.
 int SoundingVoices();
 int PausedVoices();

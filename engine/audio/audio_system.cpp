@@ -48,6 +48,10 @@ int AudioSystem::SoundingVoices() const {
     return _device ? AudioDevice::SoundingVoices() : 0;
 }
 
+float AudioSystem::MixPeak() const {
+    return _device ? AudioDevice::MixPeak() : 0;
+}
+
 int AudioSystem::PausedVoices() const {
     return _device ? AudioDevice::PausedVoices() : 0;
 }

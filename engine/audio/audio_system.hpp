@@ -45,6 +45,9 @@ public:
     int SoundingVoices() const;
     int PausedVoices() const;
     float DeviceVolume(const AudioChannel& channel) const;
+    // The most the sounding voices can add up to, of full scale (kept below 1; 0 without a
+    // device): see AudioDevice::MixPeak.
+    float MixPeak() const;
 
     // Moves every playing channel on by the frame's real seconds (before input and updates).
     void OnFrameStart(World& world) override;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/input/input.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {
@@ -43,24 +43,50 @@ Vec2 Camera::ScreenSize() const {
     return _input ? _input->State().ScreenSize() : Vec2{1280, 720};
 }
 
+Camera::Framing Camera::Frame(Vec2 screen) const {
+    if (_fitArea.Empty() || screen.x <= 0 || screen.y <= 0)
+        return {Owner().Position(), screen.y / (2 * std::max(_orthographicSize, kSmallestSize))};
+    const float k = screen.y / kFitReferenceHeight;
+    const Vec2 roomMin{_fitInsets.left * k, _fitInsets.bottom * k};  // from the bottom left
+    // Insets wider than the screen leave a pixel of room rather than a negative scale.
+    const Vec2 room{std::max(screen.x - (_fitInsets.left + _fitInsets.right) * k, 1.0f),
+                    std::max(screen.y - (_fitInsets.top + _fitInsets.bottom) * k, 1.0f)};
+    const Vec2 size{std::max(_fitArea.Size().x, kSmallestSize),
+                    std::max(_fitArea.Size().y, kSmallestSize)};
+    const float ppu = std::min(room.x / size.x, room.y / size.y);
+    const Vec2 align{std::clamp(_fitAlign.x, 0.0f, 1.0f), std::clamp(_fitAlign.y, 0.0f, 1.0f)};
+    const Vec2 areaMin = roomMin + (room - size * ppu).Scaled(align);
+    return {_fitArea.min + (screen * 0.5f - areaMin) / ppu, ppu};
+}
+
 float Camera::PixelsPerUnit(Vec2 screenSize) const {
-    return screenSize.y / (2 * std::max(_orthographicSize, kSmallestSize));
+    return Frame(screenSize).pixelsPerUnit;
+}
+
+Vec2 Camera::Center(Vec2 screenSize) const {
+    return Frame(screenSize).center;
+}
+
+WorldBox Camera::View(Vec2 screenSize) const {
+    const Framing f = Frame(screenSize);
+    return WorldBox::Around(f.center, screenSize / f.pixelsPerUnit);
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world, Vec2 screenSize) const {
-    const float ppu = PixelsPerUnit(screenSize);
-    const Vec2 d = world - Owner().Position();
-    return {screenSize.x / 2 + d.x * ppu, screenSize.y / 2 - d.y * ppu};
+    const Framing f = Frame(screenSize);
+    const Vec2 d = world - f.center;
+    return {screenSize.x / 2 + d.x * f.pixelsPerUnit, screenSize.y / 2 - d.y * f.pixelsPerUnit};
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen, Vec2 screenSize) const {
-    const float ppu = PixelsPerUnit(screenSize);
-    return Owner().Position() +
-           Vec2{(screen.x - screenSize.x / 2) / ppu, (screenSize.y / 2 - screen.y) / ppu};
+    const Framing f = Frame(screenSize);
+    return f.center + Vec2{(screen.x - screenSize.x / 2) / f.pixelsPerUnit,
+                           (screenSize.y / 2 - screen.y) / f.pixelsPerUnit};
 }
 
 void Camera::Fields(FieldList& f) {
-    f("_orthographicSize", _orthographicSize)("_background", _background);
+    f("_orthographicSize", _orthographicSize)("_background", _background)("_fitArea", _fitArea)(
+        "_fitInsets", _fitInsets)("_fitAlign", _fitAlign);
 }
 
 }  // namespace Engine

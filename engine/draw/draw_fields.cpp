@@ -10,7 +10,8 @@
 namespace Engine {
 namespace {
 
-constexpr std::array<const char*, 4> kLayerNames = {"Background", "Default", "Effects", "Curtain"};
+constexpr std::array<const char*, 5> kLayerNames = {"Background", "Default", "Effects", "Carried",
+                                                    "Curtain"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -94,7 +95,7 @@ bool FieldCodec<SortingLayer>::Read(SortingLayer& v, const Json& j, FieldReader&
                 return true;
             }
         }
-        return r.Fail("unknown sorting layer (Background, Default, Effects or Curtain)");
+        return r.Fail("unknown sorting layer (Background, Default, Effects, Carried or Curtain)");
     }
     if (j.is_number_integer()) {
         auto i = j.get<std::int64_t>();

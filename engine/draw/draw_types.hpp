@@ -25,7 +25,8 @@ struct Rect {
 enum class TextAlign { Left, Center, Right };
 
 // Sorting layers draw in this order; within a layer, hierarchy order (siblings in order).
-// Curtain is above everything: what covers the whole screen while scenes change.
-enum class SortingLayer { Background = 0, Default = 1, Effects = 2, Curtain = 3 };
+// Carried is what the pointer is dragging, above every control (so nothing it is dropped onto
+// hides it); Curtain is above everything: what covers the whole screen while scenes change.
+enum class SortingLayer { Background = 0, Default = 1, Effects = 2, Carried = 3, Curtain = 4 };
 
 }  // namespace Engine

@@ -28,12 +28,36 @@ SdlRenderer::SdlRenderer(const VideoOptions& options) {
     _height = std::max(1, options.height);
     _readable = options.readableFrames;
     if (!options.headless) OpenWindow(options);
-    if (!_sdl) OpenOffscreen(options);
+    if (!_sdl) OpenOffscreen();
     _textures = std::make_unique<TextureCache>(_sdl);
     _ttf = TTF_Init() == 0;
     if (!_ttf) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
-    _text = std::make_unique<TextDrawer>(
-        _sdl, options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font);
+    _font = options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font;
+    _text = std::make_unique<TextDrawer>(_sdl, _font);
+}
+
+void SdlRenderer::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (_window) {
+        const Vec2 scale = WindowScale();
+        SDL_SetWindowSize(_window, static_cast<int>(width / scale.x),
+                          static_cast<int>(height / scale.y));
+        return;
+    }
+    if (width == _width && height == _height) return;
+    // Textures belong to the renderer they were made by.
+    _text.reset();
+    _textures.reset();
+    SDL_DestroyRenderer(_sdl);
+    SDL_FreeSurface(_surface);
+    _sdl = nullptr;
+    _surface = nullptr;
+    _width = width;
+    _height = height;
+    OpenOffscreen();
+    _textures = std::make_unique<TextureCache>(_sdl);
+    _text = std::make_unique<TextDrawer>(_sdl, _font);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -82,7 +106,7 @@ void SdlRenderer::OpenWindow(const VideoOptions& options) {
     SyncTarget();
 }
 
-void SdlRenderer::OpenOffscreen(const VideoOptions& options) {
+void SdlRenderer::OpenOffscreen() {
     _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _sdl = SDL_CreateSoftwareRenderer(_surface);
     if (!_sdl) {

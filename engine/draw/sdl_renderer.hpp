@@ -4,6 +4,7 @@
 // after presenting; both modes draw through the same calls. Internal to the drawing layer.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -40,6 +41,11 @@ public:
     Vec2 MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) override;
     bool CanShow(std::string_view utf8);
 
+    // A new size: the window is asked to take it (the output follows at the next frame); the
+    // off-screen picture is made anew at once, and with it every texture.
+    void Resize(int width, int height);
+    SDL_Window* Window() const { return _window; }
+
     // Follows the window's size and clears to `clear`.
     void BeginFrame(Color clear);
     // Presents the frame. When `capture` is given, the frame's pixels are read into it first,
@@ -49,7 +55,7 @@ public:
 
 private:
     void OpenWindow(const VideoOptions& options);
-    void OpenOffscreen(const VideoOptions& options);
+    void OpenOffscreen();
     void SyncTarget();
     bool ReadPixels(Image& image);
 
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextDrawer> _text;
     bool _ttf = false;
+    std::filesystem::path _font;
 };
 
 }  // namespace Engine

@@ -118,4 +118,8 @@ void Sprite::ClearCache() {
     Cache().sprites.clear();
 }
 
+std::shared_ptr<const Sprite> Sprite::FromPixels(std::string name, const ImageRgba& image) {
+    return SpriteData::MakeBitmap(std::move(name), ToArgb(image));
+}
+
 }  // namespace Engine

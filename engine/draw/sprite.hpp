@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+struct ImageRgba;
+
 class Sprite {
 public:
     virtual ~Sprite() = default;
@@ -23,6 +25,9 @@ public:
     // reads as kSharp); one file loaded at two scales gives two pictures.
     static std::shared_ptr<const Sprite> Load(std::string_view contentPath,
                                               float rasterScale = kSharp);
+    // A picture of decoded pixels that come from no file (a downloaded image); `name` shows in
+    // messages. Not cached: the caller holds it.
+    static std::shared_ptr<const Sprite> FromPixels(std::string name, const ImageRgba& image);
     // The picture shown for a file that could not be loaded.
     static std::shared_ptr<const Sprite> Placeholder();
     // Forgets every loaded sprite (the content root changed); sprites still held stay valid.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/draw/drawable.hpp"
+#include "engine/draw/world_box.hpp"
 
 namespace Engine {
 
@@ -29,6 +30,16 @@ public:
     bool Grey() const { return _grey; }
     void SetGrey(bool grey) { _grey = grey; }
 
+    // The world box the picture covers, turned with its object.
+    WorldBox WorldBounds() const;
+    // Ground that must not end inside the screen: the picture is drawn on to the camera view's
+    // edge on the chosen sides (stretched; for unturned pictures).
+    struct Reach {
+        bool left = false, right = false, down = false;
+    };
+    void SetReach(Reach reach) { _reach = reach; }
+    Reach GetReach() const { return _reach; }
+
     void Draw(Renderer& renderer, const Camera* camera) override;
     void Fields(FieldList& f) override;
 
@@ -38,6 +49,7 @@ private:
     Color _color;
     bool _flipX = false;
     bool _grey = false;
+    Reach _reach;
 };
 
 }  // namespace Engine

@@ -17,7 +17,7 @@
 namespace Engine {
 namespace {
 
-constexpr int kLayers = 4;
+constexpr int kLayers = 5;
 
 Key KeyOf(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(int(Key::A) + (code - SDLK_a));
@@ -177,6 +177,10 @@ void VideoSystem::Remove(int id) {
 Image VideoSystem::CaptureScreen() {
     if (_framesDrawn == 0) return {};
     return _renderer->Capture();
+}
+
+void VideoSystem::Resize(int width, int height) {
+    _renderer->Resize(width, height);
 }
 
 void VideoSystem::OnFrameStart(World& world) {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/world/world_system.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/image/image.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 
@@ -52,6 +52,9 @@ public:
     bool HasWindow() const;
     // Pixels; follows the window when it is resized.
     Vec2 ScreenSize() const;
+    // Asks for a new screen size: a window is resized (as if by its frame), an off-screen
+    // picture is made anew at that size. Both show from the next frame on.
+    void Resize(int width, int height);
     // For measuring text, or drawing from a pass; valid while the system lives.
     Renderer& GetRenderer();
     // True when the font has a glyph for every visible character of the text.

@@ -1,6 +1,6 @@
 #include "engine/input/input_recorder.hpp"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,14 +11,19 @@ namespace {
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 
-// The shortest decimal that reads back as the same float, so a replay at the recorded screen
-// size puts the pointer on exactly the recorded spot.
-double Shortest(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+// A pixel on the reference screen, so that a replay at the recorded screen size (which scales
+// in double) puts the pointer on exactly the recorded spot: the shortest decimal that does so,
+// a whole pixel where one does.
+double Reference(float pixel, float reference, float screen) {
+    if (!(screen > 0)) return 0;
+    const double value = static_cast<double>(pixel) * reference / screen;
+    auto replays = [&](double v) { return static_cast<float>(v * screen / reference) == pixel; };
+    for (int digits = 0; digits <= 6; ++digits) {
+        const double scale = std::pow(10.0, digits);
+        const double shorter = std::round(value * scale) / scale;
+        if (replays(shorter)) return shorter;
+    }
+    return value;
 }
 
 const char* TypeName(InputEvent::Type type) {
@@ -65,9 +70,8 @@ void InputRecorder::Take(std::int64_t frame, const Input& input) {
             case T::PointerDown:
             case T::PointerMove:
             case T::PointerUp:
-                event["x"] = Shortest(screen.x > 0 ? e.position.x * kReferenceWidth / screen.x : 0);
-                event["y"] =
-                    Shortest(screen.y > 0 ? e.position.y * kReferenceHeight / screen.y : 0);
+                event["x"] = Reference(e.position.x, kReferenceWidth, screen.x);
+                event["y"] = Reference(e.position.y, kReferenceHeight, screen.y);
                 break;
             case T::KeyDown:
             case T::KeyUp:

@@ -30,12 +30,13 @@ struct Reader {
         out = it->get<double>();
         return true;
     }
+    // Also keeps the point as written in `x`, `y`: see InputScript::Entry.
     bool Point(const char* xName, const char* yName, Vec2& out) {
-        double x = 0, y = 0;
         if (!Number(xName, x) || !Number(yName, y)) return false;
         out = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     }
+    double x = 0, y = 0;
 };
 
 }  // namespace
@@ -88,16 +89,22 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
             if (!e["world"].is_boolean()) return r.Fail("world", "expected true or false");
             world = e["world"].get<bool>();
         }
+        // An event at the point last read, or (for the steps of a drag) at its own position.
+        auto add = [&](std::int64_t at, bool asRead) {
+            _events.emplace(
+                at, Entry{ev, world, asRead ? r.x : ev.position.x, asRead ? r.y : ev.position.y});
+        };
         if (type == "down" || type == "move" || type == "up" || type == "tap" || type == "drag") {
             if (!r.Point("x", "y", ev.position)) return false;
+            const double x = r.x, y = r.y;
             if (type == "down") ev.type = T::PointerDown;
             if (type == "move") ev.type = T::PointerMove;
             if (type == "up") ev.type = T::PointerUp;
             if (type == "tap") {
                 ev.type = T::PointerDown;
-                _events.emplace(frame, Entry{ev, world});
+                add(frame, true);
                 ev.type = T::PointerUp;
-                _events.emplace(frame + 1, Entry{ev, world});
+                add(frame + 1, true);
                 continue;
             }
             if (type == "drag") {
@@ -111,15 +118,17 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
                 auto n = static_cast<std::int64_t>(frames);
                 Vec2 from = ev.position;
                 ev.type = T::PointerDown;
-                _events.emplace(frame, Entry{ev, world});
+                r.x = x;
+                r.y = y;
+                add(frame, true);
                 for (std::int64_t k = 1; k <= n; ++k) {
                     ev.type = T::PointerMove;
                     ev.position =
                         from + (to - from) * (static_cast<float>(k) / static_cast<float>(n));
-                    _events.emplace(frame + k, Entry{ev, world});
+                    add(frame + k, false);
                 }
                 ev.type = T::PointerUp;
-                _events.emplace(frame + n + 1, Entry{ev, world});
+                add(frame + n + 1, false);
                 continue;
             }
         } else if (type == "touch_down" || type == "touch_move" || type == "touch_up") {
@@ -144,7 +153,7 @@ bool InputScript::Parse(const std::string& name, const std::string& text, std::s
         } else {
             return r.Fail("type", "unknown event type '" + type + "'");
         }
-        _events.emplace(frame, Entry{ev, world});
+        add(frame, true);
     }
     return true;
 }
@@ -159,8 +168,8 @@ void InputScript::Feed(std::int64_t frame, Input& input, const WorldToScreen& to
             if (!at) continue;
             e.position = *at;
         } else {
-            e.position = {e.position.x * screen.x / kReferenceWidth,
-                          e.position.y * screen.y / kReferenceHeight};
+            e.position = {static_cast<float>(it->second.x * screen.x / kReferenceWidth),
+                          static_cast<float>(it->second.y * screen.y / kReferenceHeight)};
         }
         input.Queue(e);
     }

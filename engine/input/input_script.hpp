@@ -32,6 +32,9 @@ private:
     struct Entry {
         InputEvent event;    // position on the reference screen, or in the world
         bool world = false;  // the position is in world metres
+        // The reference position as written, scaled in double when played: a recording (which
+        // keeps what a whole pixel cannot say in double) replays onto exactly the recorded pixel.
+        double x = 0, y = 0;
     };
     std::multimap<std::int64_t, Entry> _events;
 };

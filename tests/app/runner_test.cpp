@@ -89,6 +89,38 @@ TEST_F(RunnerTest, ReplaysScriptedEventsAtTheirFramesScaledToTheScreen) {
     EXPECT_TRUE(std::filesystem::exists(options.dataDir / "nutty-roads.log")) << "data folder made";
 }
 
+TEST_F(RunnerTest, WorldPointsOfAScriptFollowTheCameraFramingOnEveryScreenShape) {
+    // The camera frames the box from (-4, -1) to (4, 1): on a screen twice as wide as tall it
+    // fills the width, on a square one the height is left over above and below.
+    Write("scenes/Probe.json", R"({"name": "Probe", "children": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {
+            "_fitArea": {"min": [-4, -1], "max": [4, 1]}}}]},
+        {"name": "Probe", "components": [{"type": "InputProbe"}]}]})");
+    options.frames = 10;
+    options.script = WriteScript(R"({"events": [
+        {"frame": 3, "type": "tap", "x": 2, "y": 0.5, "world": true},
+        {"frame": 6, "type": "drag", "x": -4, "y": 0, "to_x": 0, "to_y": 0, "frames": 1,
+         "world": true}]})");
+    const std::tuple<int, int, std::vector<std::string>> cases[] = {
+        {800,
+         400,
+         {"3 down 600,150", "4 up at 600.000000,150.000000", "6 down 0,200",
+          "8 up at 400.000000,200.000000"}},
+        {400,
+         400,
+         {"3 down 300,175", "4 up at 300.000000,175.000000", "6 down 0,200",
+          "8 up at 200.000000,200.000000"}},
+    };
+    for (const auto& [width, height, seen] : cases) {
+        InputProbe::seen.clear();
+        options.width = width;
+        options.height = height;
+        Runner runner(options);
+        EXPECT_EQ(runner.Run(), ExitOk);
+        EXPECT_EQ(InputProbe::seen, seen) << width << "x" << height;
+    }
+}
+
 // A run recorded at a screen of another shape than the reference is replayed as it was played:
 // pointer, key and touch events at their frames, positions back on the same pixels.
 TEST_F(RunnerTest, ARecordedRunReplaysTheSameInput) {

@@ -7,8 +7,8 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/world.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace {
@@ -115,10 +115,14 @@ TEST_F(AudioControllerTest, OneShotsOverlapAndGoAfterTheirLength) {
     AudioController::PlayMusic(c);
     AudioController::PlaySound(shot, 1);
     AudioController::PlaySound(shot, 1);
+    AudioController::PlaySound(shot, 0.5f);
+    EXPECT_EQ(Channels().size(), 2u) << "the same clip started thrice in one frame sounds once";
+    Frames(1);
+    AudioController::PlaySound(shot, 1);
+    EXPECT_EQ(Channels().size(), 3u) << "a frame later it overlaps";
+    Frames(13);
     EXPECT_EQ(Channels().size(), 3u);
-    Frames(14);
-    EXPECT_EQ(Channels().size(), 3u);
-    Frames(2);  // 0.25 s of scaled time has passed
+    Frames(3);  // 0.25 s of scaled time has passed for both
     EXPECT_EQ(Channels().size(), 1u);
     EXPECT_TRUE(Music()->IsPlaying()) << "one-shots never cut the music";
 

@@ -7,9 +7,9 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/content_fixture.hpp"
-#include "engine/world/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace {
@@ -49,6 +49,7 @@ TEST_F(PlaySoundTest, TwoQuickClicksPlayTwoOverlappingSounds) {
         {"type": "PlaySoundOnClickButton", "fields": {"_sound": "sounds/tick.wav"}}]})");
     world.RunFrame(1.0 / 60);  // started: the handler is on the button
     o->GetComponent<Engine::Button>()->Click();
+    world.RunFrame(1.0 / 60);
     o->GetComponent<Engine::Button>()->Click();
     EXPECT_EQ(OneShots(), 2);
 }
@@ -62,6 +63,7 @@ TEST_F(PlaySoundTest, AToggleSoundsOnlyAfterItsDelay) {
     EXPECT_EQ(OneShots(), 0);
     for (int i = 0; i < 31; ++i) world.RunFrame(1.0 / 60);
     toggle->SetIsOn(!toggle->IsOn());
+    world.RunFrame(1.0 / 60);
     toggle->SetIsOn(!toggle->IsOn());
     EXPECT_EQ(OneShots(), 2) << "on and off both sound";
 }

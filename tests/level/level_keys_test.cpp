@@ -8,8 +8,6 @@
 
 #include "core/scenes/switcher_scene.hpp"
 #include "engine/anim/animator.hpp"
-#include "engine/app/launch_options.hpp"
-#include "engine/app/runner.hpp"
 #include "engine/input/input.hpp"
 #include "engine/world/world.hpp"
 #include "level/button_move.hpp"
@@ -18,8 +16,8 @@
 #include "level/level.hpp"
 #include "level/level_config.hpp"
 #include "level/window_win.hpp"
+#include "level_runner.hpp"
 #include "level_scene.hpp"
-#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -27,76 +25,42 @@ using Engine::Key;
 using LevelTest::Heard;
 using State = Level::State;
 
-class LevelKeys : public ::testing::Test {
+class LevelKeys : public LevelTest::LevelRunner {
 protected:
-    void SetUp() override {
-        Engine::LaunchOptions::Set("level", "1");
-        Engine::RunOptions options;
-        options.headless = true;
-        options.scene = "Level";
-        options.width = 960;
-        options.height = 540;
-        options.dataDir = folder / "data";
-        runner = std::make_unique<Engine::Runner>(options);
-        ASSERT_TRUE(runner->Start()) << runner->Error();
-        layout = runner->GetWorld().FindComponent<LevelConfig>();
-        ASSERT_NE(layout, nullptr);
-        Frames(2);
-    }
-    void TearDown() override {
-        runner.reset();
-        Engine::LaunchOptions::ClearValues();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runner->Frame();
-    }
-    void Key(Engine::InputEvent::Type type, Engine::Key key) {
-        Engine::InputEvent e;
-        e.type = type;
-        e.key = key;
-        runner->GetWorld().GetSystem<Engine::InputSystem>()->State().Queue(e);
-    }
-    void Tap(Engine::Key key) {
-        Key(Engine::InputEvent::Type::KeyDown, key);
-        Frames(1);
-        Key(Engine::InputEvent::Type::KeyUp, key);
-        Frames(3);
-    }
-
-    Tests::TempFolder folder;
-    std::unique_ptr<Engine::Runner> runner;
-    LevelConfig* layout = nullptr;
+    void SetUp() override { Open(1); }
+    void Tap(Engine::Key key) { Press(key); }
 };
 
 TEST_F(LevelKeys, SpaceSwitchesTheModeAndTheArrowsDriveOnlyInGameMode) {
     Heard<State> modes(Level::EventSwitchMode);
     Heard<ButtonMove::Direction> drive(ButtonMove::EventPress);
-    Key(Engine::InputEvent::Type::KeyDown, Key::Right);  // in Edit the drive buttons are hidden
+    QueueKey(Engine::InputEvent::Type::KeyDown,
+             Key::Right);  // in Edit the drive buttons are hidden
     Frames(10);
     EXPECT_EQ(drive.Count(), 0u);
-    Key(Engine::InputEvent::Type::KeyUp, Key::Right);
+    QueueKey(Engine::InputEvent::Type::KeyUp, Key::Right);
 
     Tap(Key::Space);
     ASSERT_EQ(modes.Count(), 1u) << "only the shown button of the two switches";
     EXPECT_EQ(std::get<0>(modes.Values[0]), State::Game);
 
     const float start = layout->Car()->Owner().Position().x;
-    Key(Engine::InputEvent::Type::KeyDown, Key::Right);
+    QueueKey(Engine::InputEvent::Type::KeyDown, Key::Right);
     Frames(90);
     EXPECT_GT(drive.Count(), 80u);
     for (const auto& [direction] : drive.Values) EXPECT_EQ(direction, ButtonMove::Direction::Right);
     EXPECT_GT(layout->Car()->Owner().Position().x, start + 0.5f) << "the car drove right";
-    Key(Engine::InputEvent::Type::KeyUp, Key::Right);
+    QueueKey(Engine::InputEvent::Type::KeyUp, Key::Right);
     Frames(3);
     const std::size_t held = drive.Count();
     Frames(10);
     EXPECT_EQ(drive.Count(), held) << "the button is let go with the key";
 
     // Holding Left when Space brings back Edit lets the drive button go with its screen.
-    Key(Engine::InputEvent::Type::KeyDown, Key::Left);
+    QueueKey(Engine::InputEvent::Type::KeyDown, Key::Left);
     Frames(5);
     EXPECT_GT(drive.Count(), held);
-    Key(Engine::InputEvent::Type::KeyDown, Key::Space);
+    QueueKey(Engine::InputEvent::Type::KeyDown, Key::Space);
     Frames(4);
     const std::size_t afterSwitch = drive.Count();
     Frames(10);
@@ -110,7 +74,7 @@ TEST_F(LevelKeys, EscapeClosesTheWinWindowRatherThanGoingBackAndTheArrowsDoNotDr
     Tap(Key::Space);
     Finish::EventCome.Register();
     Frames(3);
-    Engine::Object* window = runner->GetWorld().Find("WindowWin");
+    Engine::Object* window = World().Find("WindowWin");
     ASSERT_NE(window, nullptr);
     Frames(60);  // the window has dropped in
     Heard<ButtonMove::Direction> drive(ButtonMove::EventPress);

@@ -29,9 +29,9 @@ TEMPLATE = {k: "blocks/" + {"Ball": "ball", "LeftSlope": "left_slope", "RightSlo
 
 # Prices in nuts (0: owned from the start) and the nuts a bonus block of the kind pays.
 # Planned against the nuts a child has earned by the level that first needs a kind: see PLAN.
-PRICES = {"Ball0": 0, "Ball1": 15, "Ball2": 30, "LeftSlope0": 0, "LeftSlope1": 15, "LeftSlope2": 35,
-          "RightSlope0": 0, "RightSlope1": 15, "RightSlope2": 35, "Box0": 0, "Box1": 20, "Box2": 35,
-          "Board0": 0, "Board1": 15, "Board2": 30, "Barrel0": 25, "Barrel1": 40, "Barrel2": 60}
+PRICES = {"Ball0": 0, "Ball1": 15, "Ball2": 30, "LeftSlope0": 0, "LeftSlope1": 15, "LeftSlope2": 25,
+          "RightSlope0": 0, "RightSlope1": 15, "RightSlope2": 25, "Box0": 0, "Box1": 20, "Box2": 35,
+          "Board0": 0, "Board1": 15, "Board2": 30, "Barrel0": 25, "Barrel1": 35, "Barrel2": 45}
 BONUS = {"Box1": 2, "Box2": 3}
 
 # --- pieces ----------------------------------------------------------------------------------
@@ -141,19 +141,29 @@ class Solution:
         self.scroll = 0  # how far the palette is scrolled to the left
 
     def _button(self, kind):
+        """The button's place on the screen, scrolling the palette first when it is out of view:
+        a stroke that begins with a jump past the drag threshold (so the palette follows the
+        pointer from there exactly) and is held still before it lets go (so it does not glide)."""
         i = self.owned.index(kind)
-        n = len(self.owned)
         x = BUTTON_FIRST + BUTTON_PITCH * i - self.scroll
-        if x > PALETTE_VIEW - 110 or x < 110:
-            # Drag the palette to its far end (or back to its start) and let it settle.
-            end = max(0, 16 + BUTTON_PITCH * n - PALETTE_VIEW)
-            to_end = x > PALETTE_VIEW - 110
-            a, b = (1500, 200) if to_end else (200, 1500)
-            self.events.append({"frame": self.frame, "type": "drag", "x": a, "y": PALETTE_Y, "to_x": b, "to_y": PALETTE_Y, "frames": 12})
-            self.frame += 80
-            self.scroll = end if to_end else 0
-            x = BUTTON_FIRST + BUTTON_PITCH * i - self.scroll
-        return x
+        if 110 <= x <= PALETTE_VIEW - 110:
+            return x
+        end = max(0, 16 + BUTTON_PITCH * len(self.owned) - PALETTE_VIEW)
+        target = min(max(BUTTON_FIRST + BUTTON_PITCH * i - PALETTE_VIEW // 2, 0), end)
+        while self.scroll != target:
+            d = max(-900, min(900, target - self.scroll))
+            start = 1300 if d > 0 else 360
+            at = start - (120 if d > 0 else -120)
+            f = self.frame
+            self.events += [{"frame": f, "type": "down", "x": start, "y": PALETTE_Y},
+                            {"frame": f + 1, "type": "move", "x": at, "y": PALETTE_Y}]
+            steps = 10
+            for k in range(1, steps + 1):
+                self.events.append({"frame": f + 1 + k, "type": "move", "x": round(at - d * k / steps), "y": PALETTE_Y})
+            self.events.append({"frame": f + steps + 45, "type": "up", "x": round(at - d), "y": PALETTE_Y})
+            self.frame = f + steps + 60
+            self.scroll += d
+        return BUTTON_FIRST + BUTTON_PITCH * i - self.scroll
 
     def place(self, kind, x, y):
         bx, f = self._button(kind), self.frame
@@ -332,6 +342,80 @@ LEVELS += [
       start_y=GROUND_TOP + 2.0, buy=["RightSlope2"]),
 ]
 
+
+def ledges(left, right, top, notch=0.25, ledge=0.6):
+    """The two notched ledges of a gap from `left` to `right` in a road at `top`."""
+    return [ground(f"Ledge{left:+.2f}", left - ledge, left, top - notch), ground(f"Ledge{right:+.2f}", right, right + ledge, top - notch)]
+
+
+def crates(x0, columns, rows, size=0.6, kind="Box0"):
+    """A pile of crates of the level's design standing on the road from x0 to the right."""
+    return [item(kind, x0 + c * size, GROUND_TOP + size / 2 + 0.01 + r * size) for c in range(columns) for r in range(rows)]
+
+
+GT = GROUND_TOP
+LEVELS += [
+    # 26. The biggest barrel for a wall of crates.
+    L("the biggest barrel for a wall of crates", flat(), [star(-4.5, -1.7), star(-2.2, -1.7), star(5.5, -1.7)],
+      lambda s: s.place("Barrel2", -0.9, -1.8).play().drive("right", 12), items=crates(0.3, 3, 4), buy=["Barrel2"]),
+    # 27. A bridge, then a step.
+    L("a bridge, then a step", [ground("G0", -9.5, -4.15), ground("G1", -1.85, 2.0), ground("G2", 2.0, 9.5, GT + 1.0)] + ledges(-3.55, -2.45, GT),
+      [star(-6, -1.7), star(-3, -1.7), star(0, -1.7), star(5, -0.7)],
+      lambda s: s.place("Board0", -3.0, -2.45).place("RightSlope0", 1.5, -1.9).play().drive("right", 11), finish_y=GT + 1.0),
+    # 28. A hole to fill, then a frozen star to thaw.
+    L("a hole to fill, then a frozen star", hole(-0.6, 0.6, 0.6), [star(-4.5, -1.7), star(0, -1.1), frozen(2.0, -1.1)],
+      lambda s: s.place("Box0", -0.3, -2.08).place("Box0", 0.3, -2.08).play().drive("right", 3.4).drive("left", 1.2).drive("right", 8)),
+    # 29. Left, over a hole the balls fill.
+    L("the car goes left over a hole of balls", hole(-0.6, 0.6, 0.6), [star(4.5, -1.7), star(0, -1.1), star(-4.5, -1.7)],
+      lambda s: s.place("Ball0", -0.3, -2.08).place("Ball0", 0.3, -2.08).play().drive("left", 10), start=7.0, finish=-7.6),
+    # 30. Two gaps, two boards.
+    L("two gaps, two boards", [ground("G0", -9.5, -4.6), ground("G1", -1.4, 1.85), ground("G2", 4.15, 9.5)] + ledges(-4.0, -2.0, GT) + ledges(2.45, 3.55, GT),
+      [star(-6.5, -1.7), star(-3, -1.7), star(0.2, -1.7), star(3, -1.7), star(6, -1.7)],
+      lambda s: s.place("Board1", -3.0, -2.45).place("Board0", 3.0, -2.45).play().drive("right", 11)),
+    # 31. Stars circle over a deep hole; a big bonus box fills it.
+    L("circling stars over a deep hole", hole(-0.6, 0.6, 1.2), [star(-4.5, -1.7), circling(0, -1.2, radius=0.4), circling(2.5, -1.2, radius=0.4, angle=270)],
+      lambda s: s.place("Box2", 0, -2.38).play().drive("right", 10), bonus=3),
+    # 32. Up a tall step, then a gap up there.
+    L("up a tall step, then a gap", [ground("G0", -9.5, -2.0), ground("G1", -2.0, 0.4, GT + 1.5), ground("G2", 3.6, 9.5, GT + 1.5)] + ledges(1.0, 3.0, GT + 1.5),
+      [star(-5, -1.7), star(-2.7, -1.3), star(2.0, -0.2), star(5.5, -0.2)],
+      lambda s: s.place("RightSlope1", -2.75, -1.65).place("Board1", 2.0, GT + 1.45).play().drive("right", 11), finish_y=GT + 1.5),
+    # 33. A barrel clears the crates in front of a bridge.
+    L("a barrel, then a bridge", [ground("G0", -9.5, 2.85), ground("G1", 5.15, 9.5)] + ledges(3.45, 4.55, GT),
+      [star(-4.5, -1.7), star(-2.4, -1.7), star(4.0, -1.7), star(6.5, -1.7)],
+      lambda s: s.place("Board0", 4.0, -2.45).place("Barrel0", -1.6, -2.0).play().drive("right", 12), items=crates(-0.8, 2, 3)),
+    # 34. Two frozen stars: past both, back through both, and on.
+    L("two frozen stars", flat(), [frozen(-3.0, -1.7), frozen(2.0, -1.7), star(5.5, -1.7)],
+      lambda s: s.play().drive("right", 3.6).drive("left", 2.6).drive("right", 9)),
+    # 35. Left over the widest gap, then up a step.
+    L("left over the widest gap and up a step", [ground("G0", -9.5, -5.0, GT + 0.6), ground("G1", -5.0, -2.1), ground("G2", 2.1, 9.5)] + ledges(-1.3, 1.3, GT, ledge=0.8),
+      [star(5, -1.7), star(0, -1.7), star(-3, -1.7), star(-6.5, -1.1)],
+      lambda s: s.place("Board2", 0, -2.45).place("LeftSlope0", -4.5, -1.9).play().drive("left", 11), start=7.0, finish=-7.6, finish_y=GT + 0.6),
+    # 36. Down a slope from a cliff onto a road with a hole.
+    L("down a slope, then fill a hole", [ground("G0", -9.5, -2.0, -0.3), ground("G1", -2.0, 1.4, HIGH), ground("G2", 1.4, 2.6, HIGH - 0.6),
+                                         ground("G3", 2.6, 4.0, HIGH), ground("Under", 4.0, 6.0), ground("G4", 6.0, 9.5),
+                                         wedge("RampDown", [(4.0, GT), (6.0, GT), (4.0, HIGH)], "ramp_down")],
+      [star(-5, 0.4), star(-1.0, -0.9), star(2.0, -1.1), star(5.5, -1.7)],
+      lambda s: s.place("LeftSlope1", -1.25, -1.03).place("Box0", 1.7, -2.08).place("Box0", 2.3, -2.08).play().drive("right", 10),
+      start_y=-0.3),
+    # 37. Three steps up, each its own slope.
+    L("three steps up", steps((-4.0, 0.5), (-0.5, 1.5), (3.5, 3.0)), [star(-6, -1.7), star(-2.5, -1.2), star(1.5, -0.2), star(6, 1.3)],
+      lambda s: s.place("RightSlope0", -4.5, -1.9).place("RightSlope0", -1.0, -1.4).place("RightSlope1", 2.75, -0.15).play().drive("right", 12),
+      finish_y=GT + 3.0),
+    # 38. A circling star, a travelling star and a frozen star around a bridge.
+    L("every kind of star around a bridge", gap(-0.55, 0.55), [circling(-3.5, -1.7, radius=0.5), path(-1.0, -1.75, [(0, 0), (2.0, 0)], speed=1.0), frozen(2.5, -1.7)],
+      lambda s: s.place("Board0", 0, -2.45).play().drive("right", 3.3).drive("left", 1.2).drive("right", 8)),
+    # 39. Left: down a big slope, then over a gap.
+    L("left down a big slope and over a gap", [ground("G0", -9.5, -4.6), ground("G1", -1.4, 1.0), ground("G2", 1.0, 9.5, GT + 2.0)] + ledges(-4.0, -2.0, GT),
+      [star(5, 0.3), star(-0.2, -1.3), star(-3, -1.7), star(-6, -1.7)],
+      lambda s: s.place("RightSlope2", 0.0, -1.38).place("Board1", -3.0, -2.45).play().drive("left", 11), start=7.0, finish=-7.6,
+      start_y=GT + 2.0),
+    # 40. Everything at once: a step, a gap up there, crates and a barrel, a circling star.
+    L("a step, a gap, crates and a barrel", [ground("G0", -9.5, -5.0), ground("G1", -5.0, -2.6, GT + 0.5), ground("G2", 0.6, 9.5, GT + 0.5)] + ledges(-2.0, 0.0, GT + 0.5),
+      [star(-3.5, -1.2), circling(-1.0, -1.2, radius=0.4), star(1.4, -1.2), star(6.0, -1.2)],
+      lambda s: s.place("RightSlope0", -5.5, -1.9).place("Board1", -1.0, GT + 0.45).place("Barrel0", 2.4, -1.5).play().drive("right", 13),
+      items=[item("Box0", x, GT + 0.5 + 0.31 + r * 0.6) for x in (3.2, 3.8) for r in range(3)], finish_y=GT + 0.5),
+]
+
 def solution_for(level, owned):
     s = Solution(owned)
     level.solve(s)
@@ -382,7 +466,8 @@ def main():
             dump(f"content/{name}.solution.json", solution_for(lv, owned))
         plan.append({"file": name + ".json", "solution": name + ".solution.json", "buy": lv.buy,
                      "stars": len(lv.stars), "bonus": lv.bonus, "nutsAfter": nuts})
-        table.append(f"| {number} | {lv.idea} | {before} | {', '.join(f'{k} ({PRICES[k]})' for k in lv.buy) or '-'} | "
+        spare = f"{before - cost}" if lv.buy else ""
+        table.append(f"| {number} | {lv.idea} | {before} | {', '.join(f'{k} ({PRICES[k]})' for k in lv.buy) or '-'} | {spare} | "
                      f"{len(lv.stars)}{' + ' + str(lv.bonus) + ' bonus' if lv.bonus else ''} | {nuts} |")
     dump("content/levels/plan.json", {"levels": plan})
 
@@ -397,8 +482,13 @@ def main():
     with open("content/levels/README.md") as f:
         readme = f.read()
     begin, end = "<!-- plan: written by tools/levels/make_levels.py -->", "<!-- end of plan -->"
-    text = (begin + "\n\n| level | new idea | nuts before | bought before it (price) | stars (+ bonus) | nuts after |\n"
-            "|---|---|---|---|---|---|\n" + "\n".join(table) + "\n\n" + end)
+    text = (begin + "\n\n| level | new idea | nuts before | bought before it (price) | left after buying | stars (+ bonus) | nuts after |\n"
+            "|---|---|---|---|---|---|---|\n" + "\n".join(table) + "\n\n" +
+            f"The {sum(1 for p in PRICES.values() if p)} kinds that cost nuts come to {sum(PRICES.values())}; the {len(LEVELS)} levels "
+            f"pay {sum(len(l.stars) for l in LEVELS) * 5 + sum(l.bonus for l in LEVELS)} "
+            f"({sum(len(l.stars) for l in LEVELS)} stars and {sum(l.bonus for l in LEVELS)} nuts of bonus), so a child who plays them "
+            f"all owns every kind and keeps {nuts} nuts for cars; the least room left at a purchase is "
+            f"{min(int(row.split('|')[5]) for row in table if row.split('|')[5].strip())} nuts.\n\n" + end)
     if begin in readme:
         readme = readme[:readme.index(begin)] + text + readme[readme.index(end) + len(end):]
     else:

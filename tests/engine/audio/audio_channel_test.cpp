@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_system.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 #include "tests/engine/audio/sound_files.hpp"
 
 namespace Engine {
@@ -287,6 +287,28 @@ public:
         ASSERT_TRUE(system->HasDevice()) << "SDL_AUDIODRIVER=dummy should open";
     }
 };
+
+TEST_F(AudioDeviceTest, VoicesSoundingTogetherAreTurnedDownBelowFullScale) {
+    const auto loud = folder.Write("sounds/loud.wav", LoudWav(44100, 44100, 0.9));
+    const auto quiet = folder.Write("sounds/quiet.wav", Wav(44100, 1, 16, 44100));  // 0.2
+    std::vector<AudioChannel*> louds;
+    for (int i = 0; i < 4; ++i) louds.push_back(Channel(loud, true));
+    louds[0]->Play();
+    EXPECT_NEAR(system->DeviceVolume(*louds[0]), 1.0f, 1.0f / 128) << "alone, as asked";
+    for (auto* c : louds) c->Play();
+    EXPECT_LT(system->MixPeak(), 1.0f) << "four loud voices would clip at 3.6";
+    EXPECT_GT(system->MixPeak(), 0.85f) << "and they are not turned down further than needed";
+    for (auto* c : louds) EXPECT_NEAR(system->DeviceVolume(*c), 0.95f / 3.6f, 1.5f / 128);
+    for (int i = 1; i < 4; ++i) louds[i]->Stop();
+    EXPECT_NEAR(system->DeviceVolume(*louds[0]), 1.0f, 1.0f / 128) << "back up once alone";
+    louds[0]->Stop();
+
+    std::vector<AudioChannel*> quiets;
+    for (int i = 0; i < 4; ++i) quiets.push_back(Channel(quiet, true));
+    for (auto* c : quiets) c->Play();
+    for (auto* c : quiets)
+        EXPECT_NEAR(system->DeviceVolume(*c), 1.0f, 1.0f / 128) << "quiet voices add up below";
+}
 
 TEST_F(AudioDeviceTest, VoicesFollowPlayPauseAndTheGlobalPause) {
     auto path = folder.Write("sounds/loop.wav", Wav(22050, 1, 16, 2205));

@@ -29,6 +29,29 @@ inline void Append(Bytes& out, const std::string& text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
+// `frames` frames of a mono 16-bit square wave at `level` of full scale.
+inline Bytes LoudWav(int rate, std::size_t frames, double level) {
+    Bytes out;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * 2);
+    Append(out, "RIFF");
+    Append(out, 36 + dataBytes, 4, false);
+    Append(out, "WAVEfmt ");
+    Append(out, 16, 4, false);
+    Append(out, 1, 2, false);
+    Append(out, 1, 2, false);
+    Append(out, rate, 4, false);
+    Append(out, rate * 2, 4, false);
+    Append(out, 2, 2, false);
+    Append(out, 16, 2, false);
+    Append(out, "data");
+    Append(out, dataBytes, 4, false);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double v = (i / 50) % 2 ? level : -level;
+        Append(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)), 2, false);
+    }
+    return out;
+}
+
 // `frames` sample frames of a quiet saw wave; 8 and 16 bits are integer PCM, 32 is float.
 inline Bytes Wav(int rate, int channels, int bits, std::size_t frames) {
     const int sampleBytes = bits / 8;
