@@ -195,12 +195,16 @@ bool Runner::Start() {
         Content::SetRoot(_options.contentDir);
         Template::ClearCache();
     }
-    OpenDataFolder();
     if (_options.dumpPrefs) {
+        // Only reads: no folder, log file or store file is made, moved or written.
+        if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
+        if (!Prefs::OpenReadOnly(_options.dataDir)) _exitCode = ExitFailure;
         DumpPrefs();
+        Prefs::Close();
         _dumpedOnly = true;
         return true;
     }
+    OpenDataFolder();
     if (!_options.script.empty()) {
         _script = std::make_unique<InputScript>();
         std::string error;
