@@ -20,7 +20,6 @@ using Engine::InputEvent;
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TypeSwitchingExt::ResetForTests();
         Engine::RunOptions o;
         o.headless = true;
         o.width = 960;
@@ -29,7 +28,6 @@ protected:
         runner = std::make_unique<Engine::Runner>(o);
         ASSERT_TRUE(runner->Start());
     }
-    void TearDown() override { TypeSwitchingExt::ResetForTests(); }
 
     Engine::World& World() { return runner->GetWorld(); }
     std::string Scene() { return World().GetSystem<Engine::SceneSystem>()->ActiveScene(); }
