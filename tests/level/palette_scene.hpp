@@ -246,8 +246,9 @@ private:
             Write(sound, std::string(bytes.begin(), bytes.end()));
         }
         // The shipped palette, and the shop window its shop button opens.
-        for (const char* shipped : {"ui/palette.json", "ui/button_block.json", "ui/window_blocks.json",
-                                    "ui/panel_purchase_block.json", "ui/anim_buy_block.json"}) {
+        for (const char* shipped :
+             {"ui/palette.json", "ui/button_block.json", "ui/window_blocks.json",
+              "ui/panel_purchase_block.json", "ui/anim_buy_block.json"}) {
             std::ifstream in(std::filesystem::path(NR_CONTENT_DIR) / shipped);
             Write(shipped, std::string(std::istreambuf_iterator<char>(in), {}));
         }
