@@ -245,7 +245,10 @@ private:
             auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 5000);  // five seconds
             Write(sound, std::string(bytes.begin(), bytes.end()));
         }
-        for (const char* shipped : {"ui/palette.json", "ui/button_block.json"}) {
+        // The shipped palette, and the shop window its shop button opens.
+        for (const char* shipped :
+             {"ui/palette.json", "ui/button_block.json", "ui/window_blocks.json",
+              "ui/panel_purchase_block.json", "ui/anim_buy_block.json"}) {
             std::ifstream in(std::filesystem::path(NR_CONTENT_DIR) / shipped);
             Write(shipped, std::string(std::istreambuf_iterator<char>(in), {}));
         }
