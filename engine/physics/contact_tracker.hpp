@@ -50,11 +50,11 @@ private:
         bool trigger = false;
         PhysicsShape* loShape = nullptr;
         PhysicsShape* hiShape = nullptr;
-        int touching = 0;          // Box2D contacts touching now
-        bool reported = false;     // counted as touching at the last delivery
-        bool changed = false;      // touching changed since the last delivery
+        int touching = 0;       // Box2D contacts touching now
+        bool reported = false;  // counted as touching at the last delivery
+        bool changed = false;   // touching changed since the last delivery
         bool hasMeeting = false;
-        Meeting meeting;           // the first contact's, seen from lo towards hi
+        Meeting meeting;  // the first contact's, seen from lo towards hi
     };
 
     Pair& Touch(PhysicsShape& a, PhysicsShape& b, bool trigger);

@@ -51,7 +51,8 @@ PhysicsBody* PhysicsWorld::NewBody(Object& object, Rigidbody* rigidbody, const b
     Vec2 position = object.Position();
     float rotation = object.Rotation();
     if (!Finite(position) || !std::isfinite(rotation)) {
-        Log::Warning(b->Label() + ": its position or rotation is not finite; it starts at the origin");
+        Log::Warning(b->Label() +
+                     ": its position or rotation is not finite; it starts at the origin");
         position = {};
         rotation = 0;
     }

@@ -35,8 +35,7 @@ void PhysicsWorld::DestroyJointsOf(b2Body* body) {
     for (b2JointEdge* e = body->GetJointList(); e;) {
         b2Joint* joint = e->joint;
         e = e->next;
-        if (PhysicsJoint* j = JointOf(joint))
-            j->joint = nullptr;
+        if (PhysicsJoint* j = JointOf(joint)) j->joint = nullptr;
         _world.DestroyJoint(joint);
     }
 }

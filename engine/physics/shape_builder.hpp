@@ -31,10 +31,10 @@ struct BuiltShape {
     // Polygon: convex corners, counter-clockwise. Chain: distinct points in the order Box2D
     // collides on (solid on the right of each edge).
     std::vector<Vec2> points;
-    Vec2 centre;        // circle
-    float radius = 0;   // circle
-    bool loop = false;  // chain
-    Vec2 before, after; // open chain: the ghost points beyond its ends, straight on
+    Vec2 centre;          // circle
+    float radius = 0;     // circle
+    bool loop = false;    // chain
+    Vec2 before, after;   // open chain: the ghost points beyond its ends, straight on
     bool hulled = false;  // a polygon that was not convex: its convex hull is used
     // Why the collider has no shape, as the end of a sentence ("has a radius of 0 m"); empty
     // when the shape is usable.

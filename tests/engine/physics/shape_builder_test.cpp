@@ -1,12 +1,12 @@
 // Shapes built from colliders' geometry without a world: the body frame applied, what is
 // welded, hulled, turned round or refused, and with which reason.
+#include "engine/physics/shape_builder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/physics/shape_builder.hpp"
 
 namespace Engine {
 namespace {
@@ -49,7 +49,8 @@ const BodyFrame kIdentity;
 std::vector<Vec2> Regular(int corners) {
     std::vector<Vec2> points;
     for (int i = 0; i < corners; ++i)
-        points.push_back(Vec2{1, 0}.Rotated(360.0f / static_cast<float>(corners) * static_cast<float>(i)));
+        points.push_back(
+            Vec2{1, 0}.Rotated(360.0f / static_cast<float>(corners) * static_cast<float>(i)));
     return points;
 }
 
@@ -93,7 +94,8 @@ TEST(ShapeBuilder, RefusesWhatBox2DCannotUseAndSaysWhy) {
                   Frame({inf, 0}, {1, 0}, {0, 1}), "has points that are not finite numbers"},
              Case{"a circle", Circle({0, 0}, 0.5f), kIdentity, ""},
              Case{"a zero radius", Circle({0, 0}, 0), kIdentity, "has a radius of 0.000000 m"},
-             Case{"a negative radius", Circle({0, 0}, -1), kIdentity, "has a radius of -1.000000 m"},
+             Case{"a negative radius", Circle({0, 0}, -1), kIdentity,
+                  "has a radius of -1.000000 m"},
              Case{"a radius scaled to nothing", Circle({0, 0}, 1), Frame({}, {0, 0}, {0, 0}),
                   "has a radius of 0.000000 m"},
              Case{"a centre not a number", Circle({nan, 0}, 1), kIdentity,
@@ -138,8 +140,7 @@ TEST(ShapeBuilder, WeldsNearCornersAndHullsAConcaveOutline) {
     EXPECT_EQ(welded.points.size(), 3u);
     EXPECT_FALSE(welded.hulled) << "a corner welded to its neighbour is no dent";
 
-    BuiltShape arrow =
-        BuildShape(Polygon({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}), kIdentity);
+    BuiltShape arrow = BuildShape(Polygon({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}), kIdentity);
     ASSERT_TRUE(arrow.Usable()) << arrow.fault;
     EXPECT_TRUE(arrow.hulled);
     ExpectPoints(arrow.points, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
@@ -155,18 +156,26 @@ TEST(ShapeBuilder, TurnsChainsSoTheirSolidSideIsBox2DsRight) {
     const BodyFrame mirrored = Frame({}, {-1, 0}, {0, 1});
     for (const Case& c : {
              Case{"left to right", Chain({{-1, 0}, {1, 0}}, false), kIdentity, {{1, 0}, {-1, 0}}},
-             Case{"left to right, mirrored", Chain({{-1, 0}, {1, 0}}, false), mirrored,
+             Case{"left to right, mirrored",
+                  Chain({{-1, 0}, {1, 0}}, false),
+                  mirrored,
                   {{1, 0}, {-1, 0}}},
              Case{"right to left", Chain({{1, 0}, {-1, 0}}, false), kIdentity, {{-1, 0}, {1, 0}}},
-             Case{"a loop counter-clockwise", Chain({{0, 0}, {1, 0}, {1, 1}}, true), kIdentity,
+             Case{"a loop counter-clockwise",
+                  Chain({{0, 0}, {1, 0}, {1, 1}}, true),
+                  kIdentity,
                   {{0, 0}, {1, 0}, {1, 1}}},
-             Case{"a loop clockwise", Chain({{1, 1}, {1, 0}, {0, 0}}, true), kIdentity,
+             Case{"a loop clockwise",
+                  Chain({{1, 1}, {1, 0}, {0, 0}}, true),
+                  kIdentity,
                   {{0, 0}, {1, 0}, {1, 1}}},
              Case{"a loop closed by its first point again",
-                  Chain({{0, 0}, {1, 0}, {1, 1}, {0.001f, 0}}, true), kIdentity,
+                  Chain({{0, 0}, {1, 0}, {1, 1}, {0.001f, 0}}, true),
+                  kIdentity,
                   {{0, 0}, {1, 0}, {1, 1}}},
              Case{"points closer than twice the slop",
-                  Chain({{0, 0}, {0.009f, 0}, {1, 0}, {1.02f, 0}}, false), kIdentity,
+                  Chain({{0, 0}, {0.009f, 0}, {1, 0}, {1.02f, 0}}, false),
+                  kIdentity,
                   {{1.02f, 0}, {1, 0}, {0, 0}}},
          }) {
         SCOPED_TRACE(c.what);
