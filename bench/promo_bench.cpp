@@ -94,8 +94,7 @@ public:
         o.dataDir = _data;
         o.scene = "Main";
         _runner = std::make_unique<Engine::Runner>(o);
-        if (!_runner->Start())
-            std::fprintf(stderr, "promo bench: %s\n", _runner->Error().c_str());
+        if (!_runner->Start()) std::fprintf(stderr, "promo bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 90; ++i) _runner->Frame();  // settled, everything rasterised
     }
     ~PromoGame() {
@@ -118,7 +117,8 @@ PromoGame& Game() {
 void FeedBaseline(benchmark::State& state) {
     const Feed& feed = TheFeed();
     for (auto _ : state)
-        for (const auto& png : feed.pictures) benchmark::DoNotOptimize(Engine::DecodeImage(png));
+        for (const auto& png : feed.pictures)
+            benchmark::DoNotOptimize(Engine::DecodeImageRgba(png));
 }
 
 void FeedMeasured(benchmark::State& state) {

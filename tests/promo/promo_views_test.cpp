@@ -153,7 +153,6 @@ TEST_F(PromoViews, TheMoreGamesButtonOpensTheDefaultUntilTheFeedThenThePromotedA
     EXPECT_EQ(button->Url(), "https://example.org/app");
 }
 
-
 // With no default address the button stays out of sight until a feed brings an address.
 TEST_F(PromoViews, TheMoreGamesButtonWithNothingToOpenIsNotShown) {
     Engine::Object* object = world->CreateObject("MoreGames");
