@@ -73,13 +73,14 @@ TEST(ShapeBuilder, RefusesWhatBox2DCannotUseAndSaysWhy) {
     const float inf = INFINITY;
     for (const Case& c : {
              Case{"a square", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), kIdentity, ""},
-             Case{"two corners", Polygon({{0, 0}, {1, 0}}), kIdentity, "enclose no area"},
+             Case{"two corners", Polygon({{0, 0}, {1, 0}}), kIdentity,
+                  "has corners that enclose no area"},
              Case{"corners on a line", Polygon({{0, 0}, {1, 1}, {2, 2}}), kIdentity,
-                  "enclose no area"},
+                  "has corners that enclose no area"},
              Case{"corners closer than the slop", Polygon({{0, 0}, {0.001f, 0}, {0, 0.001f}}),
-                  kIdentity, "enclose no area"},
+                  kIdentity, "has corners that enclose no area"},
              Case{"a square scaled flat", Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
-                  Frame({}, {0, 0}, {0, 1}), "enclose no area"},
+                  Frame({}, {0, 0}, {0, 1}), "has corners that enclose no area"},
              Case{"eight corners", Polygon(Regular(8)), kIdentity, ""},
              Case{"nine corners", Polygon(Regular(9)), kIdentity, "has more than 8 corners"},
              Case{"nine corners, one inside", Polygon([] {
