@@ -33,8 +33,8 @@ class AdsGame {
 public:
     explicit AdsGame(bool ads) {
         namespace fs = std::filesystem;
-        _data = fs::temp_directory_path() / ("nutty-ads-bench-" + std::to_string(::getpid()) +
-                                             (ads ? "-ads" : "-none"));
+        _data = fs::temp_directory_path() /
+                ("nutty-ads-bench-" + std::to_string(::getpid()) + (ads ? "-ads" : "-none"));
         fs::remove_all(_data);
         fs::create_directories(_data);
         // Each run starts the layer afresh, as a launch does.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 

@@ -9,13 +9,13 @@
 #include "core/utils/first_run_data.hpp"
 #include "core/utils/string_ext.hpp"
 #include "engine/data/template.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/world/utc_clock.hpp"
-#include "promo/banner_controller.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/image/image.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/world/utc_clock.hpp"
 #include "platform/toast.hpp"
+#include "promo/banner_controller.hpp"
 #include "social/button_save_screenshot.hpp"
 #include "social_fixture.hpp"
 
@@ -223,7 +223,8 @@ TEST_F(Screenshot, TheBannerIsLeftOutOfThePictureAndComesBackAfterIt) {
     Engine::ImageRgba red;
     red.width = 64;
     red.height = 10;
-    for (int i = 0; i < red.width * red.height; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    for (int i = 0; i < red.width * red.height; ++i)
+        red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
     Frames(1);
     banner->Ini(Engine::Sprite::FromPixels("red banner", red), "https://example.org/");
     Pelluca::Ads::AdsController::ShowBanner();
@@ -245,7 +246,9 @@ TEST_F(Screenshot, TheBannerIsLeftOutOfThePictureAndComesBackAfterIt) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(redAtTop(*saved), 0);
     EXPECT_TRUE(banner->isShow());
-    Frames(1);
+    // The message about the saved picture covers the whole of this small screen while it lasts.
+    Frames(140);
+    ASSERT_TRUE(Platform::Toast::Shown(*world).empty());
     EXPECT_GT(redAtTop(video->CaptureScreen()), 0);
 }
 
