@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/storage/storage.hpp"
@@ -63,6 +64,17 @@ std::int32_t LevelFromOptions() {
         return 0;
     }
     return static_cast<std::int32_t>(n - 1);
+}
+
+NR_LAUNCH_OPTION("car", "NAME", "the car chosen for this launch, by name (RedMini .. Premium)");
+
+// "--car Elephant": a car to look at or test in any level (a level drives only owned cars).
+std::optional<Car> CarFromOptions() {
+    auto text = Engine::LaunchOptions::Get("car");
+    if (!text) return std::nullopt;
+    std::optional<Car> car = CarFromName(*text);
+    if (!car) Engine::Log::Error("--car: there is no car '" + *text + "'; the chosen car drives");
+    return car;
 }
 
 // Tells when saving starts failing and when it works again, at the level that stays in the log
@@ -145,6 +157,8 @@ bool Game::Init(std::string* error) {
     s.level = LevelFromOptions();
 
     LoadRecord();
+
+    if (std::optional<::Car> car = CarFromOptions()) s.data.Car = *car;
 
     // One touch at a time for the whole game.
     if (auto* world = Engine::World::Current())

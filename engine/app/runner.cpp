@@ -257,8 +257,9 @@ void Runner::Frame() {
         seconds = std::chrono::duration<double>(now - _lastFrame).count();
         _lastFrame = now;
     }
+    const double began = _world->GetTime().RealTime;
     _world->RunFrame(seconds);
-    if (_recorder) _recorder->Take(_frame, _world->GetSystem<InputSystem>()->State());
+    if (_recorder) _recorder->Take(began, _world->GetSystem<InputSystem>()->State());
     if (!_options.screenshot.empty() && _frame == _options.frames) {
         if (EncodePng(_video->CaptureScreen(), _options.screenshot))
             Log::Info("screenshot written to " + _options.screenshot);

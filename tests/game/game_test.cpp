@@ -44,14 +44,12 @@ protected:
         Write("config/Game.json", kConfig);
         Write("config/BlocksRes.json", R"({"_data": [{"Type": 15, "Desc": "barrel"}]})");
         ASSERT_TRUE(Prefs::Open(Root() / "data"));
-        Game::ResetForTests();
         Game::EventChangeNuts.Subscribe(Core::Bind<&GameTest::OnChangeNuts>(this));
     }
     void TearDown() override {
         Game::EventChangeNuts.Unsubscribe(Core::Bind<&GameTest::OnChangeNuts>(this));
         Core::NotifierEvents::DeliverPass();  // nothing of this test reaches the next one
         Prefs::Close();
-        Game::ResetForTests();
         ContentFixture::TearDown();
     }
     // A later launch: the process starts again with the store as it was left on disk.
