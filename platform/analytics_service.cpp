@@ -8,11 +8,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "engine/app/app_info.hpp"
+#include "engine/app/startup.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/component.hpp"
+#include "engine/world/world.hpp"
 
 namespace Platform {
 namespace {
@@ -22,9 +26,10 @@ constexpr std::size_t RecentLines = 256;
 struct State {
     std::vector<std::string> pending;
     std::deque<std::string> recent;
-    double waited = 0;             // real seconds since the batch's first event (or last try)
-    bool tailChecked = false;      // the file's end was checked for a torn line this run
-    bool failureReported = false;  // a failed write is logged once until one succeeds
+    double waited = 0;                 // real seconds since the batch's first event (or last try)
+    std::filesystem::path tailChecked;  // the file whose end was checked for a torn line
+    bool failureReported = false;      // a failed write is logged once until one succeeds
+    bool dropReported = false;         // so is dropping the oldest held events
 };
 
 State& Current() {
@@ -65,10 +70,32 @@ void Hold(std::string line) {
     State& s = Current();
     if (s.recent.size() == RecentLines) s.recent.pop_front();
     s.recent.push_back(line);
-    if (s.pending.size() == AnalyticsService::MaxHeld) s.pending.erase(s.pending.begin());
+    if (s.pending.size() == AnalyticsService::MaxHeld) {
+        if (!std::exchange(s.dropReported, true))
+            Engine::Log::Error("analytics: " + std::to_string(AnalyticsService::MaxHeld) +
+                               " events wait for the file; the oldest are dropped from now on");
+        s.pending.erase(s.pending.begin());
+    }
     s.pending.push_back(std::move(line));
-    if (s.pending.size() >= AnalyticsService::BatchEvents) AnalyticsService::Flush();
+    // While the file cannot be written, the batch waits for Tick's next try instead of trying
+    // again at every event.
+    if (s.pending.size() >= AnalyticsService::BatchEvents && !s.failureReported)
+        AnalyticsService::Flush();
 }
+
+// The surviving object "Analytics" that gives the service its frames.
+class AnalyticsBatches : public Engine::Component {
+protected:
+    void OnUpdate() override { AnalyticsService::Tick(GetWorld().GetTime().UnscaledDeltaTime); }
+};
+
+NR_STARTUP(AfterFirstScene, "AnalyticsService.Init", [] {
+    Engine::World* world = Engine::World::Current();
+    if (!world || world->Find("Analytics")) return;
+    Engine::Object* object = world->CreateObject("Analytics");
+    world->KeepAcrossScenes(object);
+    object->AddComponent<AnalyticsBatches>();
+});
 
 // A file whose last line has no line break was cut in the middle of a write (a kill, a full
 // disk, a crash): the torn piece goes, so that the next line starts a line of its own.
@@ -174,8 +201,8 @@ bool AnalyticsService::Flush() {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return ReportFailure("cannot open " + path.string() + " (" + std::strerror(errno) + ")");
     std::string why;
-    bool ok = s.tailChecked || CutTornLine(fd, why);
-    if (ok) s.tailChecked = true;
+    bool ok = s.tailChecked == path || CutTornLine(fd, why);
+    if (ok) s.tailChecked = path;
     std::string batch;
     for (const std::string& line : s.pending) batch += line + '\n';
     ok = ok && AppendWhole(fd, batch, why);
@@ -185,6 +212,7 @@ bool AnalyticsService::Flush() {
     }
     if (!ok) return ReportFailure("cannot write " + path.string() + " (" + why + ")");
     s.pending.clear();
+    s.dropReported = false;
     if (std::exchange(s.failureReported, false))
         Engine::Log::Info("analytics: " + path.string() + " is written again");
     return true;

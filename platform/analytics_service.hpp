@@ -34,7 +34,8 @@ public:
     // {"name":"Show rate","params":{"Count":2,"Result":"later"}}
     static void CustomEvent(std::string_view name, const Params& params);
 
-    // Called once a frame with the frame's real seconds: writes the batch when it is due.
+    // Called once a frame with the frame's real seconds (by the surviving object "Analytics",
+    // made after the first scene): writes the batch when it is due, and retries a failed one.
     static void Tick(double realSeconds);
 
     // Appends every held event to Engine::DataFolder()/analytics.jsonl. False when there is no
