@@ -26,10 +26,10 @@ constexpr std::size_t RecentLines = 256;
 struct State {
     std::vector<std::string> pending;
     std::deque<std::string> recent;
-    double waited = 0;                 // real seconds since the batch's first event (or last try)
+    double waited = 0;                  // real seconds since the batch's first event (or last try)
     std::filesystem::path tailChecked;  // the file whose end was checked for a torn line
-    bool failureReported = false;      // a failed write is logged once until one succeeds
-    bool dropReported = false;         // so is dropping the oldest held events
+    bool failureReported = false;       // a failed write is logged once until one succeeds
+    bool dropReported = false;          // so is dropping the oldest held events
 };
 
 State& Current() {
@@ -199,7 +199,8 @@ bool AnalyticsService::Flush() {
     if (folder.empty()) return ReportFailure("no data folder");
     const std::filesystem::path path = folder / FileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return ReportFailure("cannot open " + path.string() + " (" + std::strerror(errno) + ")");
+    if (fd < 0)
+        return ReportFailure("cannot open " + path.string() + " (" + std::strerror(errno) + ")");
     std::string why;
     bool ok = s.tailChecked == path || CutTornLine(fd, why);
     if (ok) s.tailChecked = path;

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 const std::string Content = NR_CONTENT_DIR;
 
-// The levels played, all without bonus blocks, so that a finish pays exactly its new stars.
+// The levels played, from the first.
 constexpr int PlayedLevels = 7;
 
 // What the store holds for the progress, as the next launch finds it.
@@ -67,6 +67,7 @@ Stored ReadStore(const std::filesystem::path& data) {
 struct Prices {
     int factor = 0;
     std::map<int, int> cars, blocks;  // by Type
+    std::map<int, int> bonus;         // block kinds that pay a bonus, by Type
 };
 
 Prices ReadPrices() {
@@ -74,9 +75,40 @@ Prices ReadPrices() {
     Prices p;
     p.factor = config["_factorNutsForStar"];
     for (const Json& c : config["_cars"]) p.cars[c["_type"].get<int>()] = c["_cost"].get<int>();
-    for (const Json& b : config["_blocks"])
+    for (const Json& b : config["_blocks"]) {
         p.blocks[b["_type"].get<int>()] = b["_cost"].get<int>();
+        if (b.value("_bonus", 0) > 0) p.bonus[b["_type"].get<int>()] = b["_bonus"].get<int>();
+    }
     return p;
+}
+
+// The most a finish of `level` can pay beyond its stars: the bonus blocks its layout holds
+// (the kill run buys no block kinds, so the child places none that pay).
+int LevelBonus(int level, const Prices& prices) {
+    int bonus = 0;
+    auto visit = [&](const Json& node, auto&& self) -> void {
+        if (node.is_object()) {
+            if (node.contains("template") && node["template"].is_string()) {
+                const std::string file = node["template"];
+                const Json block = file.rfind("blocks/", 0) == 0
+                                       ? Json::parse(std::ifstream(Content + "/" + file))
+                                       : Json::object();
+                if (block.contains("components"))
+                    for (const Json& c : block["components"])
+                        if (c["type"] == "LevelBlock" && c["fields"].contains("_type")) {
+                            auto paid = prices.bonus.find(c["fields"]["_type"].get<int>());
+                            if (paid != prices.bonus.end()) bonus += paid->second;
+                        }
+            }
+            for (const auto& [key, value] : node.items()) self(value, self);
+        } else if (node.is_array()) {
+            for (const Json& value : node) self(value, self);
+        }
+    };
+    char name[64];
+    std::snprintf(name, sizeof name, "/levels/level_%02d.json", level);
+    visit(Json::parse(std::ifstream(Content + name)), visit);
+    return bonus;
 }
 
 constexpr int Premium = 10;
@@ -117,8 +149,10 @@ Tally Count(const Stored& s, const Prices& prices) {
     return t;
 }
 
-// Everything wrong between two readings of the store; empty when nothing is.
-std::vector<std::string> Faults(const Stored& before, const Stored& after, const Prices& prices) {
+// Everything wrong between two readings of the store; empty when nothing is. `bonus` is what
+// the level played may pay beyond its stars when it is completed.
+std::vector<std::string> Faults(const Stored& before, const Stored& after, const Prices& prices,
+                                int bonus) {
     std::vector<std::string> faults;
     if (before.present && !after.present) faults.push_back("the record is gone");
     for (const std::string& key : after.otherKeys)
@@ -143,12 +177,17 @@ std::vector<std::string> Faults(const Stored& before, const Stored& after, const
     for (int block : b.blocksOwned)
         if (!a.blocksOwned.count(block))
             faults.push_back("block kind " + std::to_string(block) + " lost");
-    // Every nut is earned by a saved star or went into something owned.
+    // Every nut is earned by a saved star or the bonus of a completion saved with it, or went
+    // into something owned.
+    int completions = 0;
+    for (std::size_t i = 0; i < a.completed.size(); ++i)
+        completions += a.completed[i] && (i >= b.completed.size() || !b.completed[i]);
     const long earned = (a.nuts + a.spent) - (b.nuts + b.spent);
     const long paid = (a.stars - b.stars) * prices.factor;
-    if (earned != paid)
+    if (earned < paid || earned > paid + completions * bonus)
         faults.push_back("nuts earned " + std::to_string(earned) + " for stars worth " +
-                         std::to_string(paid) + " (nuts " + std::to_string(b.nuts) + " -> " +
+                         std::to_string(paid) + " and " + std::to_string(completions) +
+                         " completions (nuts " + std::to_string(b.nuts) + " -> " +
                          std::to_string(a.nuts) + ")");
     return faults;
 }
@@ -225,17 +264,17 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
         if (car >= 0) {
             frames = 150;
             saveFrame = 90;
-            args.insert(args.end(), {"--scene", "Cars", "--car",
-                                     std::string(CarName(static_cast<Car>(car))), "--script", buyScript,
-                                     "--frames", std::to_string(frames)});
+            args.insert(args.end(),
+                        {"--scene", "Cars", "--car", std::string(CarName(static_cast<Car>(car))),
+                         "--script", buyScript, "--frames", std::to_string(frames)});
         } else {
             char script[64];
             std::snprintf(script, sizeof script, "/levels/level_%02d.solution.json", level);
             saveFrame = LastFrame(level);
             frames = saveFrame + 240;
-            args.insert(args.end(), {"--scene", "Level", "--level", std::to_string(level),
-                                     "--script", Content + script, "--frames",
-                                     std::to_string(frames)});
+            args.insert(args.end(),
+                        {"--scene", "Level", "--level", std::to_string(level), "--script",
+                         Content + script, "--frames", std::to_string(frames)});
         }
         SCOPED_TRACE("run " + std::to_string(run) + (car >= 0 ? ": buying car " : ": level ") +
                      std::to_string(car >= 0 ? car : level));
@@ -247,8 +286,8 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
             // Half the kills anywhere in the run, half close to where it saves what was won.
             const double end = startSeconds + frames * frameSeconds;
             const double save = startSeconds + saveFrame * frameSeconds;
-            const double wait = unit(random) < 0.5 ? unit(random) * end
-                                                   : save + (unit(random) - 0.5) * 0.2 * end;
+            const double wait =
+                unit(random) < 0.5 ? unit(random) * end : save + (unit(random) - 0.5) * 0.2 * end;
             Tests::GameProcess game(args);
             ASSERT_TRUE(game.Started());
             if (!game.WaitFor(std::chrono::duration<double>(std::max(0.0, wait))))
@@ -261,7 +300,8 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
         kills += killed;
 
         Stored next = ReadStore(data);
-        const std::vector<std::string> faults = Faults(last, next, prices);
+        const std::vector<std::string> faults =
+            Faults(last, next, prices, car >= 0 ? 0 : LevelBonus(level, prices));
         for (const std::string& fault : faults) ADD_FAILURE() << fault;
         losses += !faults.empty();
         const Tally after = Count(next, prices);
@@ -272,9 +312,10 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
         if (car >= 0 && after.carsOwned.count(car)) ++purchases;
         last = std::move(next);
     }
-    std::printf("kill run: %d launches, %d killed -9, %d levels finished, %d cars bought, %d "
-                "players, %d losses\n",
-                runs, kills, finishes, purchases, players, losses);
+    std::printf(
+        "kill run: %d launches, %d killed -9, %d levels finished, %d cars bought, %d "
+        "players, %d losses\n",
+        runs, kills, finishes, purchases, players, losses);
     RecordProperty("kills", kills);
     RecordProperty("losses", losses);
     EXPECT_GT(kills, runs / 3) << "most launches were cut short";

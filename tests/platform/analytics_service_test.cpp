@@ -168,8 +168,7 @@ TEST_F(AnalyticsServiceTest, LinesInTheFileAreAlwaysWhole) {
     const std::string first = Tests::ReadFile(fs / AnalyticsService::FileName);
     ASSERT_TRUE(fs.Fill());  // the file's last page still has room for part of a batch
     const std::string big(3000, 'z');
-    for (int i = 0; i < 3; ++i)
-        AnalyticsService::CustomEvent("big", Params{{"text", big}});
+    for (int i = 0; i < 3; ++i) AnalyticsService::CustomEvent("big", Params{{"text", big}});
     Engine::Log::SetQuiet(true);
     EXPECT_FALSE(AnalyticsService::Flush());
     Engine::Log::SetQuiet(false);
