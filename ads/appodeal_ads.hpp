@@ -66,7 +66,7 @@ public:
 private:
     bool _NPAAgree = true;
     std::string app_ID;
-    bool _isBannerShow = false, _isIni = false, _needReward = false, _isRewardedWait = false;
+    bool _isBannerShow = false, _isIni = false;
 };
 
 }  // namespace Pelluca::Ads

@@ -26,7 +26,7 @@ void HelpHand::OnEnable() {
 void HelpHand::OnStart() {
     if (Game::Level() >= lvlLower) return;
     _addBlock =
-        Core::Subscription(ButtonBlock::EventAddBlock, Core::Bind<&HelpHand::OnCreate>(this));
+        Core::Subscription(ButtonBlock::EventAddBlock, Core::Bind<&HelpHand::OnBlockCreated>(this));
     _moveItem =
         Core::Subscription(LevelBlock::EventMoveItem, Core::Bind<&HelpHand::MoveItem>(this));
 }
@@ -46,7 +46,7 @@ void HelpHand::MoveItem(bool startDrag) {
     if (startDrag) HideHand();
 }
 
-void HelpHand::OnCreate(const Engine::TemplateRef&) {
+void HelpHand::OnBlockCreated(const Engine::TemplateRef&) {
     HideHand();
 }
 

@@ -27,7 +27,7 @@ protected:
 private:
     // At the end of every period: shows the hand when nothing happened in it, else re-arms.
     Engine::Routine Wait();
-    void OnCreate(const Engine::TemplateRef& block);
+    void OnBlockCreated(const Engine::TemplateRef& block);
     void MoveItem(bool startDrag);
     void HideHand();
 

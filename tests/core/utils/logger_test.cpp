@@ -13,7 +13,8 @@ protected:
 };
 
 int evaluations = 0;
-int Evaluated() {
+// Only named inside the macro's unevaluated operand, which is what the test shows.
+[[maybe_unused]] int Evaluated() {
     return ++evaluations;
 }
 
