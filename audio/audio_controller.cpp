@@ -140,7 +140,8 @@ void AudioController::ReclaimSounds() {
         Engine::AudioChannel* channel = top.channel.Get();
         if (!channel) continue;
         if (channel->IsPlaying() || channel->IsPaused()) {
-            const double left = channel->Clip() ? channel->Clip()->Length() - channel->Position() : 0;
+            const double left =
+                channel->Clip() ? channel->Clip()->Length() - channel->Position() : 0;
             later.push_back({now + std::max(left, 1.0 / 240), top.channel});
             continue;
         }

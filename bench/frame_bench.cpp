@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kLevel = 4;
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kWarmFrames = 60;      // the level is open and the solution has started
-constexpr int kFramesPerPass = 20;   // 15 passes a side: frames 60..660, the drive and the win
+constexpr int kWarmFrames = 60;     // the level is open and the solution has started
+constexpr int kFramesPerPass = 20;  // 15 passes a side: frames 60..660, the drive and the win
 constexpr int kPasses = 15;
 
 using Clock = std::chrono::steady_clock;
@@ -45,9 +45,8 @@ struct PlayedLevel {
         options.width = kWidth;
         options.height = kHeight;
         options.dataDir = folder;
-        options.script =
-            std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) +
-            ".solution.json";
+        options.script = std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) +
+                         ".solution.json";
         runner = std::make_unique<Engine::Runner>(options);
         if (!runner->Start()) {
             error = "the level did not start: " + runner->Error();
@@ -96,9 +95,9 @@ struct PlayedLevel {
             fills += c.kind == Engine::DrawCall::Kind::Fill;
             if (c.kind != Engine::DrawCall::Kind::Clear) pixels += double(c.dest.w) * c.dest.h;
         }
-        return {{"frames", count},        {"copies", copies}, {"turned", turned},
-                {"fills", fills},         {"copy_mpx", pixels / 1e6},
-                {"world_frame", double(runner->FrameNumber())}};
+        return {{"frames", count},          {"copies", copies},
+                {"turned", turned},         {"fills", fills},
+                {"copy_mpx", pixels / 1e6}, {"world_frame", double(runner->FrameNumber())}};
     }
 
     void Close() {

@@ -56,15 +56,15 @@ double SecondsToFirstFrame(std::vector<std::string> args) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
         std::sscanf(text.c_str() + line, "first-frame %lld", &at) != 1)
         return -1;
-    return static_cast<double>(at - std::chrono::duration_cast<std::chrono::nanoseconds>(start)
-                                        .count()) /
+    return static_cast<double>(
+               at - std::chrono::duration_cast<std::chrono::nanoseconds>(start).count()) /
            1e9;
 }
 
 struct Launches {
-    std::string data =
-        (std::filesystem::temp_directory_path() / ("nutty-bench-startup-" + std::to_string(getpid())))
-            .string();
+    std::string data = (std::filesystem::temp_directory_path() /
+                        ("nutty-bench-startup-" + std::to_string(getpid())))
+                           .string();
     double empty = 0, game = 0, failed = 0;
 
     double Pass(bool isGame) {

@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("first-frame %lld\n", static_cast<long long>(
-                                           std::chrono::duration_cast<std::chrono::nanoseconds>(now)
-                                               .count()));
+    std::printf(
+        "first-frame %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -50,8 +50,8 @@ void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8
     Note(sdl, log, c);
 }
 
-void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r,
-                    std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r, std::uint8_t g,
+                    std::uint8_t b, std::uint8_t a) {
     DrawCall c{DrawCall::Kind::Fill};
     c.dest = dest;
     c.r = r, c.g = g, c.b = b, c.a = a;

@@ -29,8 +29,8 @@ using DrawCallLog = std::vector<DrawCall>;
 // Each makes the SDL call and, with a log, notes it there.
 void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b);
-void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r,
-                    std::uint8_t g, std::uint8_t b, std::uint8_t a);
+void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r, std::uint8_t g,
+                    std::uint8_t b, std::uint8_t a);
 // `degrees` 0 without flips is a plain copy; anything else goes through SDL's turning copy.
 void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
                  double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,

@@ -443,8 +443,8 @@ TEST(TextureCacheSizes, AVectorPictureIsRasterisedAtTheWholePixelsItCovers) {
     const struct {
         float pixels;
         int size;
-    } cases[] = {{0.5f, 1}, {32, 32}, {100.004f, 100}, {100.3f, 101}, {255.999f, 256},
-                 {1000, 1000}, {0, 1}, {-5, 1}, {std::nanf(""), 1}, {2e7f, 1000000}};
+    } cases[] = {{0.5f, 1},    {32, 32}, {100.004f, 100}, {100.3f, 101},      {255.999f, 256},
+                 {1000, 1000}, {0, 1},   {-5, 1},         {std::nanf(""), 1}, {2e7f, 1000000}};
     for (const auto& c : cases) EXPECT_EQ(TextureCache::RasterSize(c.pixels), c.size) << c.pixels;
 }
 
@@ -459,8 +459,8 @@ TEST(TextureCacheSizes, AnUnturnedVectorPictureIsCopiedOneToOne) {
     DrawCallLog log;
     renderer.RecordCalls(&log);
     auto svg = Sprite::Load(kQuadrants);
-    const Rect places[] = {{10.4f, 20.6f, 99.7f, 50.2f}, {0.5f, 0.5f, 130.5f, 70.5f},
-                           {200.2f, 100.9f, 64.9f, 65.3f}};
+    const Rect places[] = {
+        {10.4f, 20.6f, 99.7f, 50.2f}, {0.5f, 0.5f, 130.5f, 70.5f}, {200.2f, 100.9f, 64.9f, 65.3f}};
     for (const Rect& place : places) {
         log.clear();
         renderer.DrawSprite(*svg, place);
