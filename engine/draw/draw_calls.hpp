@@ -16,9 +16,9 @@ namespace Engine {
 struct DrawCall {
     enum class Kind { Clear, Fill, Copy, CopyTurned } kind;
     SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its cache keeps it
-    Rect dest;                       // pixels (Clear: unused)
+    Rect dest{};                     // pixels (Clear: unused)
     double degrees = 0;              // CopyTurned: clockwise on screen, as SDL takes it
-    Vec2 center;                     // CopyTurned: the turning point within dest
+    Vec2 center{};                   // CopyTurned: the turning point within dest
     int flip = 0;                    // SDL_RendererFlip bits
     std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour (Clear, Fill) or the texture's mod
     bool blend = false;                               // Fill: blended rather than set

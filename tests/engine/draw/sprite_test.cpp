@@ -463,7 +463,7 @@ TEST(TextureCacheSizes, AnUnturnedVectorPictureIsCopiedOneToOne) {
         {10.4f, 20.6f, 99.7f, 50.2f}, {0.5f, 0.5f, 130.5f, 70.5f}, {200.2f, 100.9f, 64.9f, 65.3f}};
     for (const Rect& place : places) {
         log.clear();
-        renderer.DrawSprite(*svg, place);
+        static_cast<Renderer&>(renderer).DrawSprite(*svg, place);
         ASSERT_EQ(log.size(), 1u);
         const DrawCall& copy = log[0];
         EXPECT_EQ(copy.kind, DrawCall::Kind::Copy);
