@@ -9,10 +9,10 @@
 #include <typeinfo>
 
 #include "engine/app/startup.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/object.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Core {
 namespace {
@@ -65,6 +65,15 @@ std::string ITypeEvent::Name() const {
 
 void NotifierEvents::Forget(ITypeEvent* event) {
     Events().Remove(event);
+}
+
+void NotifierEvents::DiscardPending() {
+    RingQueue<ITypeEvent*>& events = Events();
+    while (!events.Empty()) {
+        ITypeEvent* next = events.Front();
+        events.PopFront();
+        next->DiscardOldest();
+    }
 }
 
 void NotifierEvents::DeliverPass() {

@@ -8,17 +8,17 @@
 #include <string>
 
 #include "core/events/notifier_events.hpp"
-#include "engine/world/world.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/input/input.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/polygon_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/kvstore/prefs.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/button_block.hpp"
 #include "level/level_block.hpp"
@@ -32,7 +32,6 @@ class ShippedBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Prefs::DeleteAll();
-        Game::ResetForTests();
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
         world.AddSystem(std::make_unique<Engine::InputSystem>());
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override {
         Core::NotifierEvents::DeliverPass();
-        Game::ResetForTests();
         Engine::Prefs::DeleteAll();
     }
     Engine::World world;

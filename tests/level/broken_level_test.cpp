@@ -7,10 +7,10 @@
 
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/world/world.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         std::filesystem::copy(NR_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     }
-    void TearDown() override { Engine::LaunchOptions::ClearValues(); }
     // Replaces level 1 of the configuration with `text`.
     void BreakFirstLevel(const std::string& text) {
         std::ofstream(content / "levels/broken.json") << text;

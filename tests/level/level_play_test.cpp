@@ -5,12 +5,12 @@
 #include "core/scenes/switcher_scene.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/base_star.hpp"
 #include "level/button_move.hpp"
@@ -43,10 +43,7 @@ protected:
         ASSERT_NE(layout, nullptr);
         Frames(2);
     }
-    void TearDown() override {
-        runner.reset();
-        Engine::LaunchOptions::ClearValues();
-    }
+    void TearDown() override { runner.reset(); }
     Engine::World& World() { return runner->GetWorld(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runner->Frame();

@@ -15,17 +15,17 @@
 #include "core/events/notifier_events.hpp"
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/input/input.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/chain_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/kvstore/prefs.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/level.hpp"
 #include "level/part_car.hpp"
@@ -43,7 +43,6 @@ protected:
     void SetUp() override {
         Core::NotifierEvents::DeliverPass();  // nothing of an earlier test reaches this one
         ASSERT_TRUE(Engine::Prefs::Open(folder / "data"));
-        Game::ResetForTests();
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
 
@@ -72,8 +71,6 @@ protected:
     void TearDown() override {
         world.reset();
         Core::NotifierEvents::DeliverPass();  // drops what the last frames registered
-        AudioController::ResetForTests();
-        Game::ResetForTests();
         Engine::Prefs::Close();
     }
 

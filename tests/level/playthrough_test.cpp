@@ -3,10 +3,13 @@
 // are bought before it, how many stars its solution collects and the nuts the child holds after
 // it. One test plays levels 1 to 40 in one data folder, buying as the plan says and checking the
 // record after every level; one test per level plays it alone from the kinds owned by then, so a
-// broken level is named at once and the levels run side by side.
+// broken level is named at once and the levels run side by side; and every car drives the first
+// ten levels, so no car is too big, too slow or too wobbly for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,7 +99,7 @@ protected:
         Engine::Prefs::Close();
     }
 
-    // Buys a block kind the way the block shop does: its price through TryDecNuts, then owned.
+    // Buys a block kind the way the block shop does: its configured price, through TryPurchase.
     static ::testing::AssertionResult Buy(const std::string& name) {
         auto kind = BlockFromName(name);
         if (!kind) return ::testing::AssertionFailure() << "no block kind " << name;
@@ -105,22 +108,36 @@ protected:
             for (auto& data : Game::BlocksData()) {
                 if (data.Type != *kind) continue;
                 if (data.IsPurchased) return ::testing::AssertionFailure() << name << " is owned";
-                if (!Game::TryDecNuts(config.Cost(), false))
+                if (!Game::TryPurchase(config.Cost(), data.IsPurchased))
                     return ::testing::AssertionFailure() << name << " costs " << config.Cost()
                                                          << ", the child has " << Game::Nuts();
-                data.IsPurchased = true;
-                Game::Save();
                 return ::testing::AssertionSuccess();
             }
         }
         return ::testing::AssertionFailure() << name << " is not in the configuration";
     }
 
+    // Owns, without paying, every kind the plan buys up to level `number`: the palette a child
+    // playing in order has there.
+    static void OwnKindsBoughtBy(const std::filesystem::path& data, int number) {
+        WithRecord(data, [&] {
+            for (const auto& earlier : Plan()) {
+                if (earlier.number > number) break;
+                for (const auto& name : earlier.buy)
+                    for (auto& block : Game::BlocksData())
+                        if (BlockFromName(name) == block.Type) block.IsPurchased = true;
+            }
+        });
+    }
+
     // Plays level `p` by its solution in the data folder `data`, in a small headless window (the
-    // solutions do not depend on the screen's size; the drawing does).
-    static Outcome Play(const PlannedLevel& p, const std::filesystem::path& data) {
+    // solutions do not depend on the screen's size; the drawing does), with the chosen car or
+    // `car`.
+    static Outcome Play(const PlannedLevel& p, const std::filesystem::path& data,
+                        std::optional<Car> car = std::nullopt) {
         Outcome out;
         Engine::LaunchOptions::Set("level", std::to_string(p.number));
+        if (car) Engine::LaunchOptions::Set("car", std::string(CarName(*car)));
         Engine::RunOptions options;
         options.headless = true;
         options.width = 192;
@@ -134,6 +151,9 @@ protected:
         Engine::Runner runner(options);
         EXPECT_TRUE(runner.Start()) << runner.Error();
         if (runner.ExitCode() != Engine::ExitOk || Game::Level() != p.number - 1) return out;
+        if (car) {
+            EXPECT_EQ(Game::Car(), *car) << "--car chose another car";
+        }
 
         BonusWatch watch;
         LevelBlock::EventAddBonus.Subscribe(Core::Bind<&BonusWatch::OnBonus>(&watch));
@@ -210,18 +230,38 @@ TEST_P(PlaythroughLevel, ItsSolutionFinishesIt) {
     ASSERT_LE(number, static_cast<int>(Plan().size()));
     const PlannedLevel& p = Plan()[number - 1];
     const auto data = folder / "data";
-    WithRecord(data, [&] {
-        for (const auto& earlier : Plan()) {
-            if (earlier.number > number) break;
-            for (const auto& name : earlier.buy)
-                for (auto& block : Game::BlocksData())
-                    if (BlockFromName(name) == block.Type) block.IsPurchased = true;
-        }
-    });
+    OwnKindsBoughtBy(data, number);
     ExpectSolved(p, Play(p, data));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlaythroughLevel,
                          ::testing::Range(1, static_cast<int>(Plan().size()) + 1));
+
+// One car on the first ten levels (as many as there are), each from the kinds owned by then.
+class PlaythroughCar : public Playthrough, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlaythroughCar, ItFinishesTheFirstTenLevels) {
+    const Car car = static_cast<Car>(GetParam());
+    ASSERT_FALSE(Plan().empty());
+    const int count = std::min(10, static_cast<int>(Plan().size()));
+    for (int number = 1; number <= count; ++number) {
+        const PlannedLevel& p = Plan()[number - 1];
+        const auto data = folder / ("level" + std::to_string(number));
+        OwnKindsBoughtBy(data, number);
+        WithRecord(data, [&] {
+            for (CarData& owned : Game::CarsData())
+                if (owned.Type == car) owned.IsPurchased = true;
+        });
+        Outcome o = Play(p, data, car);
+        EXPECT_TRUE(o.completed) << CarName(car) << " did not finish " << p.file << " by "
+                                 << p.solution << "; it got to (" << o.car.x << ", " << o.car.y
+                                 << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, PlaythroughCar, ::testing::Range(0, CarCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(CarName(static_cast<Car>(info.param)));
+                         });
 
 }  // namespace
