@@ -4,7 +4,6 @@
 // runs as the executable runs it headless, drawing off-screen; the pictures are rasterised
 // before the measured frames, so the pair compares frames, not first draws.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,9 +21,9 @@ constexpr int kWarmFrames = 30;
 constexpr int kFrames = 60;
 
 void LevelFrames(benchmark::State& state, int width, int height) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("nutty-bench-screen-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(width));
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("nutty-bench-screen-" + std::to_string(::getpid()) + "-" + std::to_string(width));
     Engine::LaunchOptions::Set("level", "1");
     {
         Engine::RunOptions options;

@@ -149,8 +149,8 @@ Runner::~Runner() {
     SaveRecording();
     if (_video && _video->HasWindow()) {
         const Vec2 size = _video->WindowedSize();
-        SaveWindowState(_options.dataDir, {static_cast<int>(size.x), static_cast<int>(size.y),
-                                           _video->Fullscreen()});
+        SaveWindowState(_options.dataDir,
+                        {static_cast<int>(size.x), static_cast<int>(size.y), _video->Fullscreen()});
     }
     Log::SetFilter(_savedFilter);
     _world.reset();

@@ -24,7 +24,8 @@ std::optional<WindowState> LoadWindowState(const std::filesystem::path& dataDir)
     text << in.rdbuf();
     const Json j = Json::parse(text.str(), nullptr, false);
     auto whole = [&](const char* name) -> std::optional<int> {
-        if (!j.is_object() || !j.contains(name) || !j[name].is_number_integer()) return std::nullopt;
+        if (!j.is_object() || !j.contains(name) || !j[name].is_number_integer())
+            return std::nullopt;
         const auto v = j[name].get<std::int64_t>();
         if (v < kSmallest || v > kLargest) return std::nullopt;
         return static_cast<int>(v);
@@ -38,8 +39,8 @@ std::optional<WindowState> LoadWindowState(const std::filesystem::path& dataDir)
 }
 
 bool SaveWindowState(const std::filesystem::path& dataDir, const WindowState& state) {
-    const Json j = {{"width", state.width}, {"height", state.height},
-                    {"fullscreen", state.fullscreen}};
+    const Json j = {
+        {"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
     const std::string text = j.dump(1) + "\n";
     std::string error;
     if (WriteFileAtomically(dataDir / kFile,

@@ -124,8 +124,8 @@ void SdlRenderer::SetIcon(const std::filesystem::path& svg) {
                      (error.empty() ? "cannot be read" : error));
         return;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.pixels.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), kSide, kSide, 32,
+                                                           kSide * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(_window, icon);  // SDL keeps its own copy
     SDL_FreeSurface(icon);
@@ -167,8 +167,12 @@ void SdlRenderer::OpenOffscreen() {
 
 void SdlRenderer::SyncTarget() {
     if (!_window || !_readable || !SDL_RenderTargetSupported(_sdl)) return;
+    // While the kept frame is the target, SDL gives the target's size, not the window's: the
+    // window is asked with the target set aside (nothing is queued between frames).
     int w = 0, h = 0;
+    if (_target) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_GetRendererOutputSize(_sdl, &w, &h);
+    if (_target) SDL_SetRenderTarget(_sdl, _target);
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (_target && w == _width && h == _height) return;

@@ -2,10 +2,9 @@
 #include "engine/app/runner.hpp"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -285,10 +284,10 @@ TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
 // says why, instead of playing on with nobody watching.
 TEST_F(RunnerTest, ExecutableRefusesToStartWithoutADisplay) {
     const auto start = std::chrono::steady_clock::now();
-    auto [status, output] = Tests::RunGame(
-        "--frames 600 --scene Probe --content-dir " + Root().string() + " --data-dir " +
-        (Root() / "data").string() + " 2>&1 </dev/null",
-        "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11,wayland");
+    auto [status, output] =
+        Tests::RunGame("--frames 600 --scene Probe --content-dir " + Root().string() +
+                           " --data-dir " + (Root() / "data").string() + " 2>&1 </dev/null",
+                       "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11,wayland");
     EXPECT_EQ(status, 2) << output;
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
     EXPECT_NE(output.find("--headless"), std::string::npos) << "and says what to do instead";

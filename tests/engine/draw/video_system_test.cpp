@@ -158,7 +158,8 @@ TEST(VideoWindow, F11AndAltEnterToggleFullScreenAndTheWindowedSizeIsKept) {
     options.width = 640;
     options.height = 400;
     options.vsync = false;
-    auto* video = static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
+    auto* video =
+        static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
     if (!video->HasWindow()) GTEST_SKIP() << "this video driver opens no window";
     auto press = [&](SDL_Keycode key, Uint16 mod) {
         SDL_Event e = KeyEvent(SDL_KEYDOWN, key);
