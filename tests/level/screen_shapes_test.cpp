@@ -6,6 +6,7 @@
 // of SDL in CI) goes through the same shapes once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "engine/world/world.hpp"
 #include "level/level.hpp"
 #include "level/level_config.hpp"
+#include "promo/banner_controller.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -97,7 +99,8 @@ protected:
         Frames(2);
     }
 
-    // The controls the child can touch in the present mode, as they are on screen.
+    // The controls the child can touch in the present mode, as they are on screen, and the
+    // promotion banner's place, whether a banner shows in it yet or not.
     std::vector<std::pair<std::string, Engine::Rect>> Controls() const {
         std::vector<std::pair<std::string, Engine::Rect>> out;
         auto add = [&](Engine::Component* c) {
@@ -108,6 +111,7 @@ protected:
         for (const Engine::Object* root : runner->GetWorld().Roots()) {
             for (auto* s : root->GetComponentsInChildren<Engine::Selectable>()) add(s);
             for (auto* s : root->GetComponentsInChildren<Engine::ScrollView>()) add(s);
+            for (auto* s : root->GetComponentsInChildren<MoreGames::BannerController>()) add(s);
         }
         return out;
     }
@@ -121,7 +125,10 @@ protected:
             {"start", ScreenRectOf(layout->StartArea(), *camera)},
             {"finish", ScreenRectOf(layout->FinishArea(), *camera)}};
         const auto controls = Controls();
-        EXPECT_FALSE(controls.empty());
+        for (const char* expected : {"Home", "ButtonScreenshot", "Banner"})
+            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
+                                    [&](const auto& c) { return c.first == expected; }))
+                << expected << " is on the screen";
         for (const auto& [place, rect] : places) {
             EXPECT_GT(rect.w, 0) << place;
             EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= whole.w &&
