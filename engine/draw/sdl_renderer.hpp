@@ -51,6 +51,9 @@ public:
     // Notes every clear, fill and copy of the frames drawn from now on in `log` (null: stop).
     // The textures noted belong to the renderer and stay valid while they are drawn.
     void RecordCalls(std::vector<DrawCall>* log);
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+    Vec2 WindowedSize() const;
 
     // Follows the window's size and clears to `clear`.
     void BeginFrame(Color clear);
@@ -62,6 +65,7 @@ public:
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen();
+    void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
 
@@ -77,6 +81,7 @@ private:
     bool _ttf = false;
     std::filesystem::path _font;
     std::vector<DrawCall>* _calls = nullptr;
+    Vec2 _windowed;  // the window's size before it went full screen
 };
 
 }  // namespace Engine
