@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "audio/audio_controller.hpp"
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/particle_burst.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(PlaySoundOnClickButton);
 NR_COMPONENT(PlaySoundOnClickToggle);

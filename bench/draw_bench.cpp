@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/world.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/renderer.hpp"
@@ -20,6 +19,7 @@
 #include "engine/draw/texture_cache.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/input/input.hpp"
+#include "engine/world/world.hpp"
 #include "pairs.hpp"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/world/world.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
@@ -17,6 +16,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/world/world.hpp"
 #include "pairs.hpp"
 
 namespace {

@@ -16,10 +16,10 @@ class CarConfig {
 public:
     ::Car Type() const { return _type; }
     float Speed() const { return _speed; }  // motor speed, degrees per second of wheel rotation
-    std::uint32_t Cost() const { return _cost; }         // nuts; 0 = owned from the start
+    std::uint32_t Cost() const { return _cost; }  // nuts; 0 = owned from the start
     // Played when the car is presented in the car selector.
     const std::shared_ptr<Engine::AudioClip>& Sound() const { return _sound; }
-    const std::string& Desc() const { return _desc; }    // sent with the purchase event
+    const std::string& Desc() const { return _desc; }  // sent with the purchase event
 
     template <class V>
     void Fields(V& f) {

@@ -1,13 +1,13 @@
 #include "level/anim_bonus.hpp"
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/draw/camera.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 NR_COMPONENT(AnimBonus);
 NR_ANIMATION_CALLBACK(AnimBonus, OnHided);

@@ -1,8 +1,8 @@
 #include "level/barrel.hpp"
 
+#include "engine/data/fields.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/data/fields.hpp"
 #include "level/part_car.hpp"
 #include "level/spawn.hpp"
 

@@ -3,9 +3,9 @@
 // explosion effect where it stood and is gone for good, also after a return to Edit mode.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/physics/contact.hpp"
+#include "engine/world/component.hpp"
 #include "level/barrel_events.hpp"
 
 class Barrel : public Engine::Component, public Engine::ContactListener {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/input/input.hpp"
-#include "engine/diag/log.hpp"
 #include "engine/ui/ratio_fitter.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 
 NR_COMPONENT(ButtonBlock);

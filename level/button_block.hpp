@@ -5,9 +5,9 @@
 #pragma once
 
 #include "core/events/type_event.hpp"
-#include "engine/world/component.hpp"
 #include "engine/data/template.hpp"
 #include "engine/ui/pointer_events.hpp"
+#include "engine/world/component.hpp"
 #include "game/block.hpp"
 
 namespace Engine {

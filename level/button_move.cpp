@@ -1,7 +1,7 @@
 #include "level/button_move.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(ButtonMove);
 

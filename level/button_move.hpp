@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/events/type_event.hpp"
-#include "engine/world/component.hpp"
 #include "engine/ui/pointer_events.hpp"
+#include "engine/world/component.hpp"
 
 class ButtonMove : public Engine::Component,
                    public Engine::PointerDownHandler,

@@ -1,9 +1,9 @@
 #include "level/button_switch_mode.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(ButtonSwitchMode);
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "audio/audio_controller.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/barrel_events.hpp"
 #include "level/finish.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/data/fields.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/data/fields.hpp"
 #include "level/finish.hpp"
 
 NR_COMPONENT(CircleMoverBaseStar);

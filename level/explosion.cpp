@@ -1,8 +1,8 @@
 #include "level/explosion.hpp"
 
+#include "engine/data/fields.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/data/fields.hpp"
 
 NR_COMPONENT(Explosion);
 

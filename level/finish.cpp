@@ -1,7 +1,7 @@
 #include "level/finish.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/world/component_registry.hpp"
 #include "level/car_engine.hpp"
 
 NR_COMPONENT(Finish);

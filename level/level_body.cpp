@@ -1,8 +1,8 @@
 #include "level/level_body.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(LevelBody);
 

@@ -22,6 +22,6 @@ private:
 
     Engine::BodyType _bodyTypeEdit = Engine::BodyType::Static;
     Engine::BodyType _bodyTypeGame = Engine::BodyType::Static;
-    Engine::Weak<Engine::Rigidbody> _body;  // on this object; found when created
+    Engine::Weak<Engine::Rigidbody> _body;           // on this object; found when created
     std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

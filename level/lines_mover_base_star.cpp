@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "level/finish.hpp"
 
 NR_COMPONENT(LinesMoverBaseStar);

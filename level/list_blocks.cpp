@@ -1,8 +1,8 @@
 #include "level/list_blocks.hpp"
 
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 #include "game/game.hpp"
 #include "level/button_block.hpp"
 #include "level/panel_purchase_block_events.hpp"

@@ -21,6 +21,6 @@ protected:
     void OnCreate() override;
 
 private:
-    Engine::TemplateRef _prefabButton;  // a ButtonBlock
+    Engine::TemplateRef _prefabButton;               // a ButtonBlock
     std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

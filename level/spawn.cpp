@@ -1,7 +1,7 @@
 #include "level/spawn.hpp"
 
-#include "engine/world/world.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 
 Engine::Object* SpawnBeside(const Engine::TemplateRef& prefab, const Engine::Object& piece,
                             Engine::Vec2 worldPosition) {

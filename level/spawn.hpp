@@ -2,8 +2,8 @@
 // beside the piece: as a child of its parent, at a world point, upright.
 #pragma once
 
-#include "engine/world/object.hpp"
 #include "engine/data/template.hpp"
+#include "engine/world/object.hpp"
 
 // The copy, or null (logged) when the template is missing or cannot be loaded.
 Engine::Object* SpawnBeside(const Engine::TemplateRef& prefab, const Engine::Object& piece,

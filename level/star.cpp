@@ -1,11 +1,11 @@
 #include "level/star.hpp"
 
 #include "audio/audio_controller.hpp"
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/world/component_registry.hpp"
 #include "game/game.hpp"
 #include "level/anim_bonus.hpp"
 #include "level/part_car.hpp"

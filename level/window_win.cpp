@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/utils/log_event.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 #include "game/game.hpp"
 
 NR_COMPONENT(WindowWin);

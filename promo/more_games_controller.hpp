@@ -38,7 +38,7 @@ public:
     static inline std::function<void(std::shared_ptr<const Engine::Sprite>)> OnLoadBanner;
 
     // This run's promotion, read by the views and the house ads. Set only here (and by tests).
-    static inline bool IsLoaded = false;  // a feed was processed in this run
+    static inline bool IsLoaded = false;                         // a feed was processed in this run
     static inline std::shared_ptr<const Engine::Sprite> Sprite;  // the more-games image
     static inline std::string URL;                               // what it opens
     static inline std::shared_ptr<const Engine::Sprite> ourBanner;  // cached, then the feed's

@@ -1,10 +1,10 @@
 #include "sandbox/sandbox_driver.hpp"
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/wheel_joint.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 NR_COMPONENT(SandboxDriver);
 

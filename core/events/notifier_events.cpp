@@ -9,10 +9,10 @@
 #include <typeinfo>
 
 #include "engine/app/startup.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/object.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Core {
 namespace {

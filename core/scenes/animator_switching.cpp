@@ -2,9 +2,9 @@
 
 #include "audio/audio_controller.hpp"
 #include "core/scenes/type_scene.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/anim/animator.hpp"
 
 NR_COMPONENT(AnimatorSwitching);
 

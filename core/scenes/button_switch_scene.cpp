@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/scenes/switcher_scene.hpp"
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(ButtonSwitchScene);
 

@@ -1,9 +1,9 @@
 #include "core/scenes/canvas_scene.hpp"
 
 #include "core/scenes/type_scene.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/data/fields.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/data/fields.hpp"
+#include "engine/world/component_registry.hpp"
 
 NR_COMPONENT(CanvasScene);
 

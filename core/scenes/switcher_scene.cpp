@@ -1,9 +1,9 @@
 #include "core/scenes/switcher_scene.hpp"
 
 #include "core/scenes/switching_scene.hpp"
+#include "engine/scene/scene_system.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/scene/scene_system.hpp"
 
 NR_COMPONENT(SwitcherScene);
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/world/utc_clock.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
 
 namespace Core {
 namespace {

@@ -3,8 +3,8 @@
 #include "core/utils/string_ext.hpp"
 #include "engine/app/app_info.hpp"
 #include "engine/app/startup.hpp"
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Core {
 

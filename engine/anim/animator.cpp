@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

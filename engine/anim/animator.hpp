@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animator_controller.hpp"
 #include "engine/world/component.hpp"
 #include "engine/world/component_registry.hpp"
-#include "engine/anim/animator_controller.hpp"
 
 namespace Engine {
 

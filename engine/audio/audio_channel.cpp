@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

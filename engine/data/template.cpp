@@ -4,10 +4,10 @@
 #include <mutex>
 #include <set>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {
@@ -347,7 +347,6 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& v, const Json& j, FieldReader& r
     v = TemplateRef(path);
     return true;
 }
-
 
 Json FieldCodec<DeferredTemplateRef>::Write(const DeferredTemplateRef& v) {
     return FieldCodec<TemplateRef>::Write(v);

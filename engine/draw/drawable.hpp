@@ -2,8 +2,8 @@
 // children in sibling order) and draws every active Drawable, layer by layer.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

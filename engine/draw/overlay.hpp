@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

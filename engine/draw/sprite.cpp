@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "engine/data/content.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/image/image.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

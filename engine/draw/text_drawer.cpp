@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/draw/bidi.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/bidi.hpp"
 
 namespace Engine {
 namespace {

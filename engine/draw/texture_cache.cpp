@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/diag/log.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/image/image.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/chain_collider.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

@@ -5,14 +5,14 @@
 #include <exception>
 #include <string>
 
-#include "engine/world/object.hpp"
-#include "engine/world/world.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_joint.hpp"
+#include "engine/world/object.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

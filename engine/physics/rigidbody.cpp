@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

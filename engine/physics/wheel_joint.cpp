@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

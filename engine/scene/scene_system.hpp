@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/world/world_system.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/world/world_system.hpp"
 
 namespace Engine {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/input/input.hpp"
@@ -12,6 +10,8 @@
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

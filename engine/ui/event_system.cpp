@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/world/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 namespace {

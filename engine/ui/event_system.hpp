@@ -5,9 +5,9 @@
 // root canvases in drawing order (by sorting layer, then hierarchy order).
 #pragma once
 
+#include "engine/ui/pointer_events.hpp"
 #include "engine/world/weak.hpp"
 #include "engine/world/world_system.hpp"
-#include "engine/ui/pointer_events.hpp"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 // pointer can hit. Graphics are not Drawables: their canvas draws them, in hierarchy order.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/world/component_registry.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

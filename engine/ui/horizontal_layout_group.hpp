@@ -5,9 +5,9 @@
 // content of a scroll view). Inactive children take no room.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/ui/layout_controller.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
-#include "engine/world/world.hpp"
-#include "engine/draw/renderer.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component_registry.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ratio_fitter.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

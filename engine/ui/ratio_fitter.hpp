@@ -2,9 +2,9 @@
 // fits inside its parent or covers it (envelope), centred on the parent by its pivot.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/ui/layout_controller.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

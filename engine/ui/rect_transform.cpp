@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

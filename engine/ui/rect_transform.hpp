@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -6,10 +6,10 @@
 // Time is real (unscaled) time, so the UI scrolls while the game is paused.
 #pragma once
 
-#include "engine/world/component.hpp"
 #include "engine/ui/listeners.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/world/component.hpp"
 #include "engine/draw/draw_types.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component.hpp"
 
 namespace Engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/component_registry.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

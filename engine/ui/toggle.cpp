@@ -1,8 +1,8 @@
 #include "engine/ui/toggle.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/ui_image.hpp"
 
-#include "engine/world/component_registry.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/world/component_registry.hpp"
 
 namespace Engine {
 

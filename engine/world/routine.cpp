@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/world/time.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/world/time.hpp"
 
 namespace Engine {
 namespace {

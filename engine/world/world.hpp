@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/world/component.hpp"

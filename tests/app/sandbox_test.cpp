@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/runner.hpp"
-#include "engine/world/world.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/image/image.hpp"
+#include "engine/world/world.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {

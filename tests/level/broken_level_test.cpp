@@ -7,10 +7,10 @@
 
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/scene/scene_system.hpp"
+#include "engine/world/world.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {

@@ -22,8 +22,7 @@ void WritePages(ogg_stream_state& stream, std::FILE* out, bool flush) {
 }
 
 // Mono samples in -1..1 as Ogg Vorbis at `quality` (-0.1 .. 1).
-bool WriteOgg(const std::string& path, const std::vector<float>& samples, int rate,
-              float quality) {
+bool WriteOgg(const std::string& path, const std::vector<float>& samples, int rate, float quality) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
     vorbis_info info;

@@ -222,7 +222,6 @@ int main(int argc, char** argv) {
                        }));
     }
 
-
     // A block set down: a short wooden knock.
     ok &= WriteWav(dir + "/drop.wav", Render(0.14, [](double t) {
                        return 0.7 * std::exp(-t * 45) *
@@ -251,9 +250,10 @@ int main(int argc, char** argv) {
                            band += k * high;
                            low += k * band;
                            double shimmer = 0.06 * std::exp(-t * 6) * band;
-                           return shimmer + 0.28 * (Bell(Note(20), 0, t, 8) + Bell(Note(24), 0.06, t, 8) +
-                                                    Bell(Note(27), 0.12, t, 7) +
-                                                    0.6 * Bell(Note(39), 0.2, t, 9));
+                           return shimmer +
+                                  0.28 * (Bell(Note(20), 0, t, 8) + Bell(Note(24), 0.06, t, 8) +
+                                          Bell(Note(27), 0.12, t, 7) +
+                                          0.6 * Bell(Note(39), 0.2, t, 9));
                        }));
     }
     // The finish: two bells, high then higher, as the car rolls under the arch.
@@ -269,10 +269,15 @@ int main(int argc, char** argv) {
                                return std::min(1.0, u / 0.02) * std::min(1.0, (len - u) / 0.08);
                            };
                            double lead = 0;
-                           if (t < 0.15) lead = env(t, 0.15) * a.Next(Note(-2));
-                           else if (t < 0.3) lead = env(t - 0.15, 0.15) * a.Next(Note(3));
-                           else if (t < 0.45) lead = env(t - 0.3, 0.15) * a.Next(Note(7));
-                           else lead = env(t - 0.45, 1.05) * a.Next(Note(12) * (1 + 0.004 * Sine(5.5, t)));
+                           if (t < 0.15)
+                               lead = env(t, 0.15) * a.Next(Note(-2));
+                           else if (t < 0.3)
+                               lead = env(t - 0.15, 0.15) * a.Next(Note(3));
+                           else if (t < 0.45)
+                               lead = env(t - 0.3, 0.15) * a.Next(Note(7));
+                           else
+                               lead = env(t - 0.45, 1.05) *
+                                      a.Next(Note(12) * (1 + 0.004 * Sine(5.5, t)));
                            double chord = env(t - 0.45, 1.05) * (b.Next(Note(3)) + c.Next(Note(7)));
                            return 0.45 * lead + 0.22 * chord;
                        }));

@@ -5,8 +5,8 @@
 
 #include "core/events/notifier_events.hpp"
 #include "core/scenes/type_scene.hpp"
-#include "engine/world/world.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/world/world.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world/utc_clock.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/world/utc_clock.hpp"
 
 namespace Core {
 namespace {

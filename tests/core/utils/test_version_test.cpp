@@ -8,9 +8,9 @@
 
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
-#include "engine/world/world.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/video_system.hpp"
+#include "engine/world/world.hpp"
 #include "platform/localization.hpp"
 
 namespace Core {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/world/world.hpp"
 #include "engine/data/content.hpp"
 #include "engine/draw/camera.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_renderer.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/input/input.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine {
 

@@ -6,11 +6,11 @@
 
 #include "draw_fixture.hpp"
 #include "engine/data/template.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/draw_fields.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/texture_cache.hpp"
 #include "engine/image/image.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "draw_fixture.hpp"
+#include "engine/diag/log.hpp"
 #include "engine/draw/overlay.hpp"
 #include "engine/draw/renderer.hpp"
-#include "engine/diag/log.hpp"
 
 namespace Engine {
 namespace {
@@ -194,7 +194,8 @@ TEST(VideoWindow, TheNextFrameCanBeAskedForEvenFromAWindowThatKeepsNoFrames) {
     options.height = 100;
     options.vsync = false;
     options.readableFrames = false;
-    auto* video = static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
+    auto* video =
+        static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
     if (!video->HasWindow()) GTEST_SKIP() << "this video driver opens no window";
     auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
     camera->SetOrthographicSize(2.5f);

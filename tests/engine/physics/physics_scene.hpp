@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/chain_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
@@ -17,6 +16,7 @@
 #include "engine/physics/polygon_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_joint.hpp"
+#include "engine/world/world.hpp"
 
 namespace Engine::PhysicsTest {
 

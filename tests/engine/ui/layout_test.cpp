@@ -1,8 +1,8 @@
 // Layout controllers: the horizontal layout group and the aspect-ratio fitter.
 #include <gtest/gtest.h>
 
-#include "engine/ui/ratio_fitter.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/ratio_fitter.hpp"
 #include "ui_test_world.hpp"
 
 namespace Engine::Testing {

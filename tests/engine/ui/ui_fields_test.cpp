@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "engine/world/component_registry.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/horizontal_layout_group.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/component_registry.hpp"
 #include "ui_test_world.hpp"
 
 namespace Engine::Testing {

@@ -3,12 +3,12 @@
 // animation destroys the window.
 #include <gtest/gtest.h>
 
-#include "engine/content_fixture.hpp"
-#include "engine/world/component_registry.hpp"
-#include "engine/data/template.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/content_fixture.hpp"
+#include "engine/data/template.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/component_registry.hpp"
 #include "ui_test_world.hpp"
 
 namespace Engine::Testing {

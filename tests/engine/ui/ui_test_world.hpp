@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/world.hpp"
 #include "engine/draw/drawable.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/world/world.hpp"
 #include "recording_renderer.hpp"
 
 namespace Engine::Testing {
