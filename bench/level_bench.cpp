@@ -3,8 +3,10 @@
 // the same bodies stepped by Box2D alone; and the peak memory of the game playing that level
 // through to its win window in a full-HD window against an empty SDL2 window of the same size.
 //
-// The busiest level is level 4: besides its ground, stars and finish it is the only one with
-// moving pieces of its own (a barrel and a crate), and moving bodies are what a step costs.
+// The busiest level of the forty is level 26: twelve crates of its own, the biggest barrel its
+// solution places and three stars (level 40 comes next, with six crates, three placed blocks, four
+// stars and a circling one); moving bodies are what a step costs. The memory pair plays level 4,
+// whose solution reaches its win window within the run's frames.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <fcntl.h>
@@ -50,7 +52,8 @@ namespace {
 
 using Engine::Vec2;
 
-constexpr int kLevel = 4;
+constexpr int kLevel = 26;
+constexpr int kMemoryLevel = 4;
 constexpr int kFrames = 60;  // one second at 60 frames a second
 constexpr int kSteps = 50;   // the physics steps of that second
 constexpr double kFrame = 1.0 / 60;
@@ -90,15 +93,16 @@ private:
     bool _ready = false;
 };
 
-// 30 blocks in four rows above the ground (its top is at y = -2.4 m), clear of the car's start
-// and of each other: small pieces in the two lower rows, boards and balls above them.
+// The barrel the level's solution places, and 30 blocks in four rows above the level's crates
+// (they stand 2.4 m high on the ground, whose top is at y = -2.4 m), clear of the car's start and
+// of each other: small pieces in the two lower rows, boards and balls above them.
 struct ExtraBlock {
     const char* path;
     Vec2 at;  // world metres
 };
 
 std::vector<ExtraBlock> ExtraBlocks() {
-    std::vector<ExtraBlock> blocks;
+    std::vector<ExtraBlock> blocks{{"blocks/barrel_2.json", {-0.9f, -1.8f}}};
     const char* small[] = {"blocks/box_0.json", "blocks/ball_0.json", "blocks/left_slope_0.json",
                            "blocks/box_1.json", "blocks/right_slope_0.json"};
     for (int row = 0; row < 2; ++row)
@@ -106,11 +110,11 @@ std::vector<ExtraBlock> ExtraBlocks() {
             blocks.push_back(
                 {small[(i + row) % 5],
                  {-5.5f + static_cast<float>(i) * 1.4f + 0.5f * static_cast<float>(row),
-                  -0.6f + 1.2f * static_cast<float>(row)}});
+                  0.7f + 1.1f * static_cast<float>(row)}});
     for (int i = 0; i < 5; ++i)
-        blocks.push_back({"blocks/board_0.json", {-5 + static_cast<float>(i) * 2.8f, 1.8f}});
+        blocks.push_back({"blocks/board_0.json", {-5 + static_cast<float>(i) * 2.8f, 2.9f}});
     for (int i = 0; i < 5; ++i)
-        blocks.push_back({"blocks/ball_1.json", {-4.6f + static_cast<float>(i) * 2.8f, 3}});
+        blocks.push_back({"blocks/ball_1.json", {-4.6f + static_cast<float>(i) * 2.8f, 3.8f}});
     return blocks;
 }
 
@@ -496,13 +500,14 @@ void MemoryMeasured(benchmark::State& state) {
     std::string data = (std::filesystem::temp_directory_path() /
                         ("nutty-bench-memory-" + std::to_string(::getpid())))
                            .string();
-    std::string solution =
-        std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) + ".solution.json";
+    std::string solution = std::string(NR_CONTENT_DIR) + "/levels/level_0" +
+                           std::to_string(kMemoryLevel) + ".solution.json";
     // A window runs on the real clock at about 60 frames a second: the solution reaches the
     // finish after about five seconds, and 420 frames take the run through the win window's
     // arrival on any machine, fast or slow.
-    ReportPeak(state, {NR_GAME_EXE, "--scene", "Level", "--level", std::to_string(kLevel), "--size",
-                       "1920x1080", "--frames", "420", "--script", solution, "--data-dir", data});
+    ReportPeak(state,
+               {NR_GAME_EXE, "--scene", "Level", "--level", std::to_string(kMemoryLevel), "--size",
+                "1920x1080", "--frames", "420", "--script", solution, "--data-dir", data});
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }
@@ -511,7 +516,7 @@ void MemoryMeasured(benchmark::State& state) {
 
 BENCHMARK(RawSecond)->Name("level_game_second/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineSecond)->Name("level_game_second/measured")->Unit(benchmark::kMillisecond);
-NR_BENCH_TARGET("level_game_second", 1.3);
+NR_BENCH_TARGET("level_game_second", 1.2);
 
 BENCHMARK(MemoryBaseline)
     ->Name("level_memory/baseline")

@@ -16,6 +16,7 @@
 #include "engine/kvstore/prefs.hpp"
 #include "engine/world/utc_clock.hpp"
 #include "engine/world/world.hpp"
+#include "game/record_salvage.hpp"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct GameState {
     BlocksRes blocksRes;
     GameData data;
     std::int32_t level = 0;
+    bool saveFailing = false;         // the last save did not reach the disk
     int changeDepth = 0;              // Game::Change objects alive
     bool saveWanted = false;          // a Save was asked for inside them
     std::vector<bool> nutsAnnounced;  // EventChangeNuts waiting for the end of the change
@@ -75,9 +77,75 @@ std::optional<Car> CarFromOptions() {
     return car;
 }
 
+// Tells when saving starts failing and when it works again, at the level that stays in the log
+// after start-up: the record is kept in memory and retried meanwhile.
+void NoteSaveOutcome() {
+    GameState& s = State();
+    const bool failing = Engine::Prefs::Unsaved();
+    if (failing == s.saveFailing) return;
+    s.saveFailing = failing;
+    Engine::Log::Exception(
+        failing ? "the player's progress cannot be saved; it is kept in memory and saved at the "
+                  "next change, every few seconds and at the end"
+                : "the player's progress is saved again");
+}
+
+// Reads the stored record into the state, keeping what reads and setting aside what it replaces.
+void LoadRecord() {
+    GameState& s = State();
+    const GameData fresh = GameData::New(s.config);
+    std::optional<std::string> stored = Engine::Prefs::TryGetString(Game::StorageKey);
+    if (!stored && Engine::Prefs::HasKey(Game::StorageKey)) {
+        // A number where the record belongs: not ours to throw away either.
+        std::string key = BackupKey();
+        Engine::Prefs::SetInt(key, Engine::Prefs::GetInt(Game::StorageKey));
+        Engine::Log::Error("the saved progress is a number, not a record; it is kept under '" +
+                           key + "' and a new record is started");
+        s.data = fresh;
+        Game::Save();
+        return;
+    }
+    if (!stored || stored->empty()) {  // the first launch
+        s.data = fresh;
+        Game::Save();
+        return;
+    }
+    RecordSalvage::Result read = RecordSalvage::Read(*stored, fresh, s.data);
+    bool changed = !read.isJson || !read.faults.empty();
+    if (changed) {
+        // Never throw progress away: the text as it was stays where it can be recovered.
+        std::string key = BackupKey();
+        Engine::Prefs::SetString(key, *stored);
+        if (!read.isJson)
+            Engine::Log::Error("the saved progress is not JSON; it is kept under '" + key +
+                               "' and a new record is started");
+        else
+            Engine::Log::Error(
+                "the saved progress is partly unreadable; it is kept as it was "
+                "under '" +
+                key + "'");
+        for (const std::string& fault : read.faults)
+            Engine::Log::Error("the saved progress: " + fault);
+    }
+    for (const std::string& note : s.data.Reconcile(s.config)) {
+        Engine::Log::Info(note);
+        changed = true;
+    }
+    if (changed) Game::Save();
+}
+
 NR_STARTUP(BeforeFirstScene, "Game.Init", [] {
     std::string error;
     if (!Game::Init(&error)) Engine::Startup::Fail(error);
+});
+
+// The last chance of this run's progress to reach the disk.
+NR_STARTUP(Shutdown, "Game.Shutdown", [] {
+    Game::RetrySave();
+    if (Game::Unsaved())
+        Engine::Log::Exception(
+            "the player's progress of this run could not be saved before the "
+            "end; the store holds what was saved last");
 });
 
 }  // namespace
@@ -88,22 +156,7 @@ bool Game::Init(std::string* error) {
     if (!Engine::LoadConfig("BlocksRes", s.blocksRes, error)) return false;
     s.level = LevelFromOptions();
 
-    std::optional<std::string> stored = Engine::Prefs::TryGetString(StorageKey);
-    if (RecordStorage::TryGet(StorageKey, s.data)) {
-        std::vector<std::string> notes = s.data.Reconcile(s.config);
-        for (const std::string& note : notes) Engine::Log::Info(note);
-        if (!notes.empty()) Save();
-    } else {
-        if (stored && !stored->empty()) {
-            // Never throw progress away: keep the unreadable text where it can be recovered.
-            std::string key = BackupKey();
-            Engine::Prefs::SetString(key, *stored);
-            Engine::Log::Error("the saved progress could not be read; it is kept under '" + key +
-                               "' and a new record is started");
-        }
-        s.data = GameData::New(s.config);
-        Save();
-    }
+    LoadRecord();
 
     if (std::optional<::Car> car = CarFromOptions()) s.data.Car = *car;
 
@@ -121,6 +174,17 @@ void Game::Save() {
         return;
     }
     RecordStorage::Set(StorageKey, s.data);
+    NoteSaveOutcome();
+}
+
+void Game::RetrySave() {
+    if (!Engine::Prefs::Unsaved()) return;
+    Engine::Prefs::Save();
+    NoteSaveOutcome();
+}
+
+bool Game::Unsaved() {
+    return Engine::Prefs::Unsaved();
 }
 
 Game::Change::Change() {

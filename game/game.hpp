@@ -32,6 +32,12 @@ public:
     // end of the outermost one.
     static void Save();
 
+    // True while changes of the record (or of anything else in the store) are not on disk: a
+    // save failed and is tried again at the next change, by RetrySave and at the end of the run.
+    static bool Unsaved();
+    // Tries the failed save again now; nothing when everything is saved.
+    static void RetrySave();
+
     // While one lives, Save, IncNuts, TryDecNuts and SetCar change memory only; when the
     // outermost one ends the record is saved once if anything asked for a save, and then the
     // nut changes are announced in the order they happened. Main thread, never across frames.

@@ -14,6 +14,8 @@
 #include "level/level_block.hpp"
 #include "level/level_config.hpp"
 #include "level/window_win.hpp"
+#include "social/rate_controller.hpp"
+#include "social/window_rate.hpp"
 
 NR_COMPONENT(Level);
 
@@ -143,12 +145,28 @@ void Level::OnFinish() {
     }
     WindowWin::SetFirstCompletion(firstTime);
     Engine::Object* window = _prefabCanvasWin.Instantiate(GetWorld(), nullptr);
-    if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr)
+    if (auto* win = window ? window->GetComponent<WindowWin>() : nullptr) {
         win->SetBonus(static_cast<int>(nuts));
+        win->SetStars(static_cast<int>(now), config->CountStars());
+    }
 }
 
 void Level::OnActiveWindowWin(bool active) {
     if (active) return;
-    // The rate prompt comes between the win window and the map once it exists.
+    Rate::RateController::CompletedLevel();
+    if (Rate::RateController::IsNeedRate()) {
+        if (_prefabWindowRate.Instantiate(GetWorld(), nullptr)) {
+            _windowRate = Core::Subscription(Rate::WindowRate::EventActive,
+                                             Core::Bind<&Level::OnActiveWindowRate>(this));
+            return;
+        }
+        Engine::Log::Error("a rating is due but the rate window cannot be made");
+    }
+    SwitcherScene::EventSwitch.Register(std::string(SceneName(TypeScene::Map)));
+}
+
+void Level::OnActiveWindowRate(bool active) {
+    if (active) return;
+    _windowRate.Reset();
     SwitcherScene::EventSwitch.Register(std::string(SceneName(TypeScene::Map)));
 }

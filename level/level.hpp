@@ -37,6 +37,7 @@ private:
     void OnAddBonusBlock(int value);
     void OnFinish();
     void OnActiveWindowWin(bool active);
+    void OnActiveWindowRate(bool active);
     // A level that cannot be built sends the player back to the map.
     void GiveUp(const std::string& why);
     const Engine::Template* CarTemplate() const;
@@ -50,6 +51,7 @@ private:
     Engine::Weak<LevelConfig> _level;
     std::int32_t _nutsFromBlocks = 0;
     bool _subscribed = false;
-    Core::Subscription _finish;  // ends at the first arrival
+    Core::Subscription _windowRate;  // while the rate window is open
+    Core::Subscription _finish;      // ends at the first arrival
     std::vector<Core::Subscription> _subscriptions;
 };

@@ -5,7 +5,10 @@
 #include "core/utils/log_event.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -14,7 +17,9 @@ NR_COMPONENT(WindowWin);
 NR_ANIMATION_CALLBACK(WindowWin, OnHided);
 
 void WindowWin::Fields(Engine::FieldList& f) {
-    f("_buttonOk", _buttonOk)("_panelBonus", _panelBonus);
+    f("_buttonOk", _buttonOk)("_panelBonus", _panelBonus)("_panelStars", _panelStars)(
+        "_prefabStar", _prefabStar)("_spriteStarOn", _spriteStarOn)("_spriteStarOff",
+                                                                    _spriteStarOff);
 }
 
 void WindowWin::OnCreate() {
@@ -37,6 +42,28 @@ void WindowWin::SetBonus(int value) {
     std::string shown(1, '+');
     shown += std::to_string(value);
     if (auto* text = panel->GetComponentInChildren<Engine::Text>(true)) text->SetText(shown);
+}
+
+void WindowWin::SetStars(int lit, int count) {
+    Engine::Object* row = _panelStars.Get();
+    if (!row) return;
+    for (Engine::Object* old : row->Children()) GetWorld().Destroy(old);
+    auto* rowRect = row->GetComponent<Engine::RectTransform>();
+    auto* layout = row->GetComponent<Engine::HorizontalLayoutGroup>();
+    for (int i = 0; i < count; ++i) {
+        Engine::Object* star = _prefabStar.Instantiate(GetWorld(), row);
+        if (!star) return;  // no usable template: logged when it failed to load
+        if (auto* image = star->GetComponent<Engine::UiImage>())
+            image->SetSprite(i < lit ? _spriteStarOn : _spriteStarOff);
+        // Many stars share the row's width.
+        auto* rect = star->GetComponent<Engine::RectTransform>();
+        if (rect && rowRect && count > 0) {
+            const float spacing = layout ? layout->Spacing() : 0;
+            const float room = (rowRect->Size().x - spacing * static_cast<float>(count - 1)) /
+                               static_cast<float>(count);
+            if (room < rect->Size().x) rect->SetSize({room, room});
+        }
+    }
 }
 
 void WindowWin::OnClickOk() {

@@ -3,12 +3,16 @@
 // at the end of it.
 #pragma once
 
+#include <memory>
+
 #include "core/events/type_event.hpp"
+#include "engine/data/template.hpp"
 #include "engine/world/component.hpp"
 
 namespace Engine {
 class Button;
-}
+class Sprite;
+}  // namespace Engine
 
 class WindowWin : public Engine::Component {
 public:
@@ -22,6 +26,8 @@ public:
 
     // "+" and the nuts, or no bonus panel at all for none.
     void SetBonus(int value);
+    // One star per star of the level, lit for the `lit` first (those of the level's tally).
+    void SetStars(int lit, int count);
     void Fields(Engine::FieldList& f) override;
     void OnHided();
 
@@ -34,4 +40,7 @@ private:
     static inline bool _firstCompletion = false;
     Engine::Weak<Engine::Button> _buttonOk;
     Engine::Weak<Engine::Object> _panelBonus;
+    Engine::Weak<Engine::Object> _panelStars;  // the row the stars are copied into
+    Engine::TemplateRef _prefabStar;           // one star: an image
+    std::shared_ptr<const Engine::Sprite> _spriteStarOn, _spriteStarOff;
 };

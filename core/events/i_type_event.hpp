@@ -31,6 +31,8 @@ private:
     // burst and changes nothing else: every occurrence still leaves the front of the queue just
     // before its delivery.
     virtual void DeliverQueued();
+    // Takes the oldest pending arguments and calls nobody (NotifierEvents::DiscardPending).
+    virtual void DiscardOldest() = 0;
 
     std::string _name;
 };

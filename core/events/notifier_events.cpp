@@ -67,6 +67,15 @@ void NotifierEvents::Forget(ITypeEvent* event) {
     Events().Remove(event);
 }
 
+void NotifierEvents::DiscardPending() {
+    RingQueue<ITypeEvent*>& events = Events();
+    while (!events.Empty()) {
+        ITypeEvent* next = events.Front();
+        events.PopFront();
+        next->DiscardOldest();
+    }
+}
+
 void NotifierEvents::DeliverPass() {
     if (passRunning) return;
     struct PassScope {

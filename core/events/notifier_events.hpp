@@ -28,6 +28,9 @@ public:
     // A pass started from inside a handler returns at once; the running pass delivers everything.
     static void DeliverPass();
 
+    // Drops every pending occurrence unseen, as a fresh process starts (between tests).
+    static void DiscardPending();
+
 protected:
     // The pump is made at start-up, before any scene component, so in every frame it runs
     // before their updates: what a component registers reaches its handlers the frame after.

@@ -47,6 +47,9 @@ private:
     };
 
     void DeliverQueued() final;
+    void DiscardOldest() final {
+        if (!_arguments.Empty()) _arguments.TakeOldest();
+    }
     void DeliverOldest();
     void Remove(const Handler<Args...>& handler);
     void EndDelivery() {

@@ -44,6 +44,9 @@ private:
         Handler<Args...> Target;
     };
 
+    void DiscardOldest() final {
+        if (!_sendersAndArguments.Empty()) _sendersAndArguments.TakeOldest();
+    }
     void Add(TSender sender, Handler<Args...> handler);
     void Remove(const TSender& sender, const Handler<Args...>& handler);
     void EndDelivery() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/events/subscription.hpp"
 #include "core/tutorial/tutorial_controller.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/ui/button.hpp"
@@ -23,16 +24,10 @@ protected:
     // Subscribing replays the running steps, so a button made during one is disabled here.
     void OnCreate() override {
         _button = GetComponent<Engine::Button>();
-        TutorialController<T>::EventStartTutorial.Subscribe(
-            Bind<&DisableButtonOnTutorial::OnStartTutorial>(this));
-        TutorialController<T>::EventCompleteTutorial.Subscribe(
-            Bind<&DisableButtonOnTutorial::OnCompleteTutorial>(this));
-    }
-    void OnDestroy() override {
-        TutorialController<T>::EventStartTutorial.Unsubscribe(
-            Bind<&DisableButtonOnTutorial::OnStartTutorial>(this));
-        TutorialController<T>::EventCompleteTutorial.Unsubscribe(
-            Bind<&DisableButtonOnTutorial::OnCompleteTutorial>(this));
+        _subscriptions.emplace_back(TutorialController<T>::EventStartTutorial,
+                                    Bind<&DisableButtonOnTutorial::OnStartTutorial>(this));
+        _subscriptions.emplace_back(TutorialController<T>::EventCompleteTutorial,
+                                    Bind<&DisableButtonOnTutorial::OnCompleteTutorial>(this));
     }
 
 private:
@@ -50,6 +45,7 @@ private:
 
     std::vector<T> _tutorials;
     Engine::Weak<Engine::Button> _button;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace Core

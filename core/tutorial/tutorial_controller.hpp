@@ -29,8 +29,8 @@ public:
         }
     };
 
-    static inline TypeEventStartTutorial<T> EventStartTutorial{
-        &TutorialController::CallForActiveTutorials, "TutorialController.EventStartTutorial"};
+    // Defined below the class: its initialiser names a private member declared further down.
+    static TypeEventStartTutorial<T> EventStartTutorial;
     static inline TypeEvent<T> EventCompleteTutorial{"TutorialController.EventCompleteTutorial"};
 
     // False for a completed step. Otherwise the step runs (once more, if it already ran) and
@@ -82,6 +82,10 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+
+template <class T>
+TypeEventStartTutorial<T> TutorialController<T>::EventStartTutorial{
+    &TutorialController<T>::CallForActiveTutorials, "TutorialController.EventStartTutorial"};
 
 template <class T>
 bool TutorialController<T>::TryStart(T part) {

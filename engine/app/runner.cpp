@@ -195,12 +195,16 @@ bool Runner::Start() {
         Content::SetRoot(_options.contentDir);
         Template::ClearCache();
     }
-    OpenDataFolder();
     if (_options.dumpPrefs) {
+        // Only reads: no folder, log file or store file is made, moved or written.
+        if (_options.dataDir.empty()) _options.dataDir = DefaultDataDir();
+        if (!Prefs::OpenReadOnly(_options.dataDir)) _exitCode = ExitFailure;
         DumpPrefs();
+        Prefs::Close();
         _dumpedOnly = true;
         return true;
     }
+    OpenDataFolder();
     if (!_options.script.empty()) {
         _script = std::make_unique<InputScript>();
         std::string error;
@@ -253,8 +257,9 @@ void Runner::Frame() {
         seconds = std::chrono::duration<double>(now - _lastFrame).count();
         _lastFrame = now;
     }
+    const double began = _world->GetTime().RealTime;
     _world->RunFrame(seconds);
-    if (_recorder) _recorder->Take(_frame, _world->GetSystem<InputSystem>()->State());
+    if (_recorder) _recorder->Take(began, _world->GetSystem<InputSystem>()->State());
     if (!_options.screenshot.empty() && _frame == _options.frames) {
         if (EncodePng(_video->CaptureScreen(), _options.screenshot))
             Log::Info("screenshot written to " + _options.screenshot);

@@ -1,6 +1,7 @@
 #include "engine/data/fields.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -34,6 +35,8 @@ bool ReadFields(const FieldList& fields, const Json& json, FieldReader& reader) 
         if (it == json.end()) continue;
         reader.Enter(e.name);
         bool ok = e.read(e.field, *it, reader);
+        if (ok && e.number && !e.range.Contains(e.number(e.field)))
+            ok = reader.Fail(it->dump() + " is out of range: it must be " + e.range.Describe());
         reader.Leave();
         if (!ok) return false;
     }
@@ -50,6 +53,20 @@ bool ReadFields(const FieldList& fields, const Json& json, FieldReader& reader) 
         }
     }
     return true;
+}
+
+std::string FieldRange::Describe() const {
+    auto number = [](double v) {
+        if (v == std::floor(v) && std::abs(v) < 1e15)
+            return std::to_string(static_cast<long long>(v));
+        return Json(v).dump();
+    };
+    auto low = (MinExcluded ? "above " : "at least ") + number(Min);
+    auto high = (MaxExcluded ? "below " : "at most ") + number(Max);
+    if (Min == -Unbounded) return Max == Unbounded ? "any number" : high;
+    if (Max == Unbounded) return low;
+    if (!MinExcluded && !MaxExcluded) return "between " + number(Min) + " and " + number(Max);
+    return low + " and " + high;
 }
 
 Json WriteFloat(float v) {

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/data/field_range.hpp"
 #include "engine/world/object.hpp"
 #include "engine/world/vec2.hpp"
 #include "engine/world/weak.hpp"
@@ -34,6 +35,8 @@ struct FieldEntry {
     void* field;
     Json (*write)(const void* field);
     bool (*read)(void* field, const Json& json, FieldReader& reader);
+    FieldRange range;                     // unbounded unless declared
+    double (*number)(const void* field);  // the value as a number, for the range; null if none
 };
 
 class FieldList {
@@ -41,11 +44,26 @@ public:
     template <class T>
     FieldList& operator()(const char* name, T& field) {
         _entries.push_back(
-            {name, &field,
+            {name,
+             &field,
              [](const void* p) { return FieldCodec<T>::Write(*static_cast<const T*>(p)); },
              [](void* p, const Json& j, FieldReader& r) {
                  return FieldCodec<T>::Read(*static_cast<T*>(p), j, r);
-             }});
+             },
+             {},
+             nullptr});
+        return *this;
+    }
+    // A number (or enumeration) field whose read values must lie in `range`.
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T> FieldList& operator()(const char* name,
+                                                                                T& field,
+                                                                                FieldRange range) {
+        (*this)(name, field);
+        _entries.back().range = range;
+        _entries.back().number = [](const void* p) {
+            return static_cast<double>(*static_cast<const T*>(p));
+        };
         return *this;
     }
     const std::vector<FieldEntry>& Entries() const { return _entries; }

@@ -20,7 +20,11 @@ bool Fail(std::string* error, std::string text) {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          Replace replace, std::string* error) {
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: the one-expression form trips a false -Wrestrict of g++ 12 at -O3.
+    std::string leaf = ".";
+    leaf += path.filename().string();
+    leaf += ".XXXXXX";
+    std::string temp = (path.parent_path() / leaf).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return Fail(error, std::string("cannot create a file there: ") + std::strerror(errno));

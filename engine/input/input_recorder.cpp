@@ -1,9 +1,9 @@
 #include "engine/input/input_recorder.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+
+#include "engine/files/atomic_file.hpp"
 
 namespace Engine {
 namespace {
@@ -53,13 +53,15 @@ const char* TypeName(InputEvent::Type type) {
 
 }  // namespace
 
-void InputRecorder::Take(std::int64_t frame, const Input& input) {
+void InputRecorder::Take(double seconds, const Input& input) {
     const Vec2 screen = input.ScreenSize();
+    // A tenth of a millisecond is far finer than a frame, and keeps the numbers short.
+    const double time = std::round(seconds * 10000) / 10000;
     for (const InputEvent& e : input.FrameEvents()) {
         using T = InputEvent::Type;
         if ((e.type == T::KeyDown || e.type == T::KeyUp) && e.key == Key::Unknown) continue;
         Json event = Json::object();
-        event["frame"] = frame;
+        event["time"] = time;
         event["type"] = TypeName(e.type);
         switch (e.type) {
             case T::TouchDown:
@@ -85,27 +87,16 @@ void InputRecorder::Take(std::int64_t frame, const Input& input) {
 }
 
 bool InputRecorder::Save(const std::string& path, std::string* error) const {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        // One event a line: a recording stays readable and its changes small.
-        out << "{\n \"events\": [";
-        for (std::size_t i = 0; i < _events.size(); ++i)
-            out << (i ? ",\n  " : "\n  ") << _events[i].dump();
-        out << "\n ]\n}\n";
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            if (error) *error = "cannot write the recording " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        if (error) *error = "cannot write the recording " + path;
-        return false;
-    }
-    return true;
+    // One event a line: a recording stays readable and its changes small.
+    std::string text = "{\n \"events\": [";
+    for (std::size_t i = 0; i < _events.size(); ++i)
+        text += (i ? ",\n  " : "\n  ") + _events[i].dump();
+    text += "\n ]\n}\n";
+    std::string why;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (WriteFileAtomically(path, {bytes, text.size()}, Replace::Allowed, &why)) return true;
+    if (error) *error = "cannot write the recording " + path + ": " + why;
+    return false;
 }
 
 }  // namespace Engine

@@ -15,12 +15,12 @@ namespace Engine {
 
 class InputRecorder {
 public:
-    // Takes the events `input` applied in this frame (frames count from 1, as in scripts).
-    void Take(std::int64_t frame, const Input& input);
+    // Takes the events `input` applied in the frame that began `seconds` after the run's start.
+    void Take(double seconds, const Input& input);
     std::size_t Count() const { return _events.size(); }
 
-    // Writes the script to `path` through a temporary file, so an old recording is replaced
-    // whole or not at all. False with *error when it cannot be written.
+    // Writes the script to `path` atomically: an old recording is replaced whole or not at all.
+    // False with *error when it cannot be written.
     bool Save(const std::string& path, std::string* error) const;
 
 private:

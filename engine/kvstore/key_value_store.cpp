@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -103,29 +104,46 @@ bool KeyValueStore::Open(const std::filesystem::path& path) {
     }
 
     std::string reason;
-    Outcome outcome = Connect(reason);
-    if (outcome == Outcome::Damaged) {
+    Outcome outcome = Connect(reason, true);
+    if (outcome == Outcome::Damaged || outcome == Outcome::Foreign) {
         Disconnect();
+        const bool foreign = outcome == Outcome::Foreign;
+        const std::string what = foreign ? " is another program's database (" : " is damaged (";
         std::filesystem::path movedTo;
         std::string moveError;
-        if (!MoveAside(movedTo, moveError)) {
-            Say(Log::Level::Error, path.string() + " is damaged (" + reason +
-                                       ") and cannot be moved aside (" + moveError +
-                                       "); keeping preferences in memory only");
+        if (!MoveAside(foreign ? "foreign" : "damaged", movedTo, moveError)) {
+            Say(Log::Level::Error, path.string() + what + reason + ") and cannot be moved aside (" +
+                                       moveError + "); keeping preferences in memory only");
             return false;
         }
-        Say(Log::Level::Error, path.string() + " is damaged (" + reason + "); moved it to " +
+        Say(Log::Level::Error, path.string() + what + reason + "); moved it to " +
                                    movedTo.filename().string() + " and started a fresh store");
-        outcome = Connect(reason);
+        outcome = Connect(reason, true);
     }
     if (outcome != Outcome::Ok) {
         Disconnect();
-        LoadReadOnly();
-        Say(Log::Level::Error, "cannot write " + path.string() + " (" + reason +
-                                   "); keeping preferences in memory only");
+        std::string readError;
+        std::string read;
+        if (std::filesystem::exists(path, error)) {
+            read = LoadWithoutWriting(path, readError, true)
+                       ? "; read its " + std::to_string(_values.size()) + " keys"
+                       : "; cannot read it either (" + readError + ")";
+        }
+        Say(Log::Level::Error, "cannot write " + path.string() + " (" + reason + ")" + read +
+                                   "; keeping preferences in memory only until it can be written");
         return false;
     }
     return true;
+}
+
+bool KeyValueStore::OpenReadOnly(const std::filesystem::path& path) {
+    Close();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;  // nothing stored yet
+    std::string reason;
+    if (LoadWithoutWriting(path, reason, false)) return true;
+    Say(Log::Level::Error, "cannot read " + path.string() + " (" + reason + ")");
+    return false;
 }
 
 void KeyValueStore::Close() {
@@ -134,6 +152,7 @@ void KeyValueStore::Close() {
     _values.clear();
     _dirty.clear();
     _clearAll = false;
+    _unreadable.clear();
     _path.clear();
     _saveFailureLogged = false;
 }
@@ -204,11 +223,11 @@ bool KeyValueStore::Save() {
         _clearAll = false;
         return true;
     }
-    if (!_db) {
-        ReportSaveFailure("the file could not be opened");
+    if (_dirty.empty() && !_clearAll) return true;
+    if (!_db && !Reconnect()) {
+        ReportSaveFailure("the file cannot be opened for writing");
         return false;
     }
-    if (_dirty.empty() && !_clearAll) return true;
     std::string reason;
     if (!WritePending(reason)) {
         ReportSaveFailure(reason);
@@ -216,7 +235,23 @@ bool KeyValueStore::Save() {
     }
     _dirty.clear();
     _clearAll = false;
-    _saveFailureLogged = false;
+    if (std::exchange(_saveFailureLogged, false))
+        Say(Log::Level::Info, "saved to " + _path.string() + " again");
+    return true;
+}
+
+bool KeyValueStore::Reconnect() {
+    std::error_code error;
+    if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), error);
+    std::string reason;
+    if (error || Connect(reason, false) != Outcome::Ok) {
+        Disconnect();
+        return false;
+    }
+    // Memory holds what the file held when it was read, with this run's changes: all of it
+    // goes back, since the file may have been read from a copy or not at all.
+    for (const auto& [key, value] : _values) _dirty.insert(key);
+    Say(Log::Level::Info, "can write " + _path.string() + " now");
     return true;
 }
 
@@ -237,6 +272,7 @@ bool KeyValueStore::WritePending(std::string& reason) {
     if (_clearAll && sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail();
     for (const std::string& key : _dirty) {
+        if (!_clearAll && _unreadable.contains(key) && !KeepAside(key, reason)) return fail();
         auto found = _values.find(key);
         sqlite3_stmt* statement = found == _values.end() ? _delete : _upsert;
         sqlite3_reset(statement);
@@ -257,6 +293,45 @@ bool KeyValueStore::WritePending(std::string& reason) {
         if (rc != SQLITE_DONE) return fail();
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    if (_clearAll) _unreadable.clear();
+    for (const std::string& key : _dirty) _unreadable.erase(key);
+    return true;
+}
+
+bool KeyValueStore::KeepAside(const std::string& key, std::string& reason) {
+    sqlite3_stmt* taken = nullptr;
+    sqlite3_stmt* copy = nullptr;
+    std::string aside = key + ".replaced-" + UtcStamp();
+    int rc = sqlite3_prepare_v2(_db, "SELECT 1 FROM prefs WHERE key = ?1", -1, &taken, nullptr);
+    for (int n = 2; rc == SQLITE_OK; ++n) {
+        sqlite3_bind_text64(taken, 1, aside.data(), aside.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sqlite3_step(taken);
+        sqlite3_reset(taken);
+        if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+            break;
+        }
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
+        aside = key + ".replaced-" + UtcStamp() + "-" + std::to_string(n);
+    }
+    sqlite3_finalize(taken);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db,
+                                "INSERT INTO prefs (key, kind, value) SELECT ?2, kind, value "
+                                "FROM prefs WHERE key = ?1",
+                                -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text64(copy, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(copy, 2, aside.data(), aside.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc = sqlite3_step(copy) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(_db);
+        return false;
+    }
+    Say(Log::Level::Warning, "the unreadable value of \"" + key + "\" is kept under \"" + aside +
+                                 "\" before it is replaced");
     return true;
 }
 
@@ -274,7 +349,7 @@ std::string KeyValueStore::EntryJson(const Entry& entry) {
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
+KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason, bool load) {
     auto failed = [&](int rc) {
         reason = ErrorOf(_db);
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
@@ -296,8 +371,17 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
         reason = "quick_check: " + answer;
         return Outcome::Damaged;
     }
-    // A table of another shape is not ours to rewrite: it is moved aside like a damaged file,
-    // before anything (even the journal mode) changes the file.
+    // Another program's database is not ours to add a table to, nor a table of another shape
+    // ours to rewrite: either is moved aside before anything (even the journal mode) changes it.
+    if ((rc = QueryText(_db,
+                        "SELECT count(*) FROM sqlite_schema WHERE name NOT IN "
+                        "('prefs', 'sqlite_autoindex_prefs_1')",
+                        answer)) != SQLITE_OK)
+        return failed(rc);
+    if (answer != "0") {
+        reason = "it holds tables that are not the store's";
+        return Outcome::Foreign;
+    }
     if ((rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", answer)) !=
         SQLITE_OK)
         return failed(rc);
@@ -319,8 +403,10 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
     if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(rc);
     if ((rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
-    Outcome loaded = Load(reason);
-    if (loaded != Outcome::Ok) return loaded;
+    if (load) {
+        Outcome loaded = Load(_db, reason);
+        if (loaded != Outcome::Ok) return loaded;
+    }
 
     // An update in place rather than INSERT OR REPLACE, whose delete and insert would rewrite the
     // key index and the free list too: fewer pages to log and sync per save.
@@ -337,12 +423,13 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason) {
     return Outcome::Ok;
 }
 
-KeyValueStore::Outcome KeyValueStore::Load(std::string& reason) {
+KeyValueStore::Outcome KeyValueStore::Load(sqlite3* db, std::string& reason) {
     _values.clear();
+    _unreadable.clear();
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        reason = ErrorOf(_db);
+        reason = ErrorOf(db);
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -362,27 +449,54 @@ KeyValueStore::Outcome KeyValueStore::Load(std::string& reason) {
         } else {
             Say(Log::Level::Warning, "skipped key \"" + key + "\": its stored value is not a " +
                                          "string or a 32-bit integer");
+            _unreadable.insert(key);
         }
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-        reason = ErrorOf(_db);
+        reason = ErrorOf(db);
         _values.clear();
+        _unreadable.clear();
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
     }
     return Outcome::Ok;
 }
 
-void KeyValueStore::LoadReadOnly() {
+bool KeyValueStore::LoadWithoutWriting(const std::filesystem::path& path, std::string& reason,
+                                       bool direct) {
+    // A private copy first: SQLite reads a write-ahead log only through an index file beside
+    // it, which a read-only folder cannot hold and which must not appear in a folder only read.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(_path, error)) return;
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        std::string reason;
-        if (Load(reason) == Outcome::Ok)
-            Say(Log::Level::Warning, "read " + std::to_string(_values.size()) + " keys from " +
-                                         _path.string() + " without being able to write it");
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error) / "nr-prefs-XXXXXX";
+    std::string pattern = temp.string();
+    if (!error && ::mkdtemp(pattern.data())) {
+        const std::filesystem::path folder = pattern;
+        const std::filesystem::path copy = folder / path.filename();
+        const std::filesystem::path wal = WithSuffix(path, "-wal");
+        bool copied = std::filesystem::copy_file(path, copy, error);
+        if (copied && std::filesystem::exists(wal, error))
+            copied = std::filesystem::copy_file(wal, WithSuffix(copy, "-wal"), error);
+        if (!copied) reason = "cannot copy it: " + error.message();
+        sqlite3* db = nullptr;
+        Outcome outcome = Outcome::Unavailable;
+        if (copied &&
+            sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            outcome = Load(db, reason);
+        else if (copied)
+            reason = ErrorOf(db);
+        sqlite3_close(db);
+        std::filesystem::remove_all(folder, error);
+        if (outcome == Outcome::Ok) return true;
+    } else {
+        reason = "no room for a copy";
     }
-    Disconnect();
+    if (!direct) return false;
+    // No room for a copy: the file itself, which serves when no log is pending beside it.
+    sqlite3* db = nullptr;
+    bool loaded = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                  Load(db, reason) == Outcome::Ok;
+    sqlite3_close(db);
+    return loaded;
 }
 
 void KeyValueStore::Disconnect() {
@@ -393,8 +507,9 @@ void KeyValueStore::Disconnect() {
     _db = nullptr;
 }
 
-bool KeyValueStore::MoveAside(std::filesystem::path& movedTo, std::string& reason) {
-    const std::string stamp = ".damaged-" + UtcStamp();
+bool KeyValueStore::MoveAside(std::string_view why, std::filesystem::path& movedTo,
+                              std::string& reason) {
+    const std::string stamp = "." + std::string(why) + "-" + UtcStamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string suffix = attempt == 1 ? stamp : stamp + "-" + std::to_string(attempt);
         movedTo = WithSuffix(_path, suffix);
@@ -404,7 +519,7 @@ bool KeyValueStore::MoveAside(std::filesystem::path& movedTo, std::string& reaso
             reason = std::generic_category().message(error);
             return false;
         }
-        // The log beside it belongs to the damaged file; a fresh store must not replay it.
+        // The log beside it belongs to the file moved; a fresh store must not replay it.
         std::filesystem::path wal = WithSuffix(_path, "-wal");
         std::error_code missing;
         if (std::filesystem::exists(wal, missing)) {

@@ -1,7 +1,8 @@
 // A persistent store of strings and 32-bit integers by key. Reads and writes touch only memory;
 // Save() writes every change since the last save to an SQLite file as one durable transaction.
-// A damaged file is moved aside and a fresh store begins; an unwritable folder leaves the store
-// working in memory, so the game never stops over its preferences.
+// A damaged file, or another program's database, is moved aside and a fresh store begins. A file
+// that cannot be written (read-only folder or mount, full disk, a lock held elsewhere) is still
+// read, the store works in memory, and every later Save() tries to reach the file again.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,13 @@ public:
 
     // Closes any open file, then loads the store at `path`, creating it and its folder if missing.
     // Returns true when the store is backed by the file; false when it could only be kept in memory
-    // (the reason is logged and Save() will return false).
+    // (the reason is logged; what the file holds is loaded if it can be read at all, and Save()
+    // returns false until the file can be written, then writes the store back to it).
     bool Open(const std::filesystem::path& path);
+    // Loads what the store at `path` holds without creating, moving or writing any file there
+    // (a private copy is read when the file itself cannot be). The store then lives in memory
+    // only. False, with the reason logged, when nothing could be read from an existing file.
+    bool OpenReadOnly(const std::filesystem::path& path);
     // Saves pending changes, closes the file and empties the store (it then lives in memory only).
     void Close();
 
@@ -55,6 +61,8 @@ public:
     // they are on disk, or when the store was never given a file. A failure keeps the changes
     // pending for the next Save() and is logged once until a save succeeds again.
     bool Save();
+    // Changes that are not on disk yet (a store without a file has none).
+    bool Unsaved() const { return !_path.empty() && (_clearAll || !_dirty.empty()); }
 
     // Every key with its value, in key order.
     std::vector<Entry> Entries() const;
@@ -65,22 +73,29 @@ public:
     const std::filesystem::path& Path() const { return _path; }
 
 private:
-    enum class Outcome { Ok, Damaged, Unavailable };
+    enum class Outcome { Ok, Damaged, Foreign, Unavailable };
 
     bool AcceptKey(std::string_view key, const char* operation) const;
     void Put(std::string_view key, Value value);
-    Outcome Connect(std::string& reason);
+    // `load`: replace the values in memory by the file's; false when memory is to be written.
+    Outcome Connect(std::string& reason, bool load);
+    bool Reconnect();
     void Disconnect();
-    Outcome Load(std::string& reason);
-    void LoadReadOnly();
-    bool MoveAside(std::filesystem::path& movedTo, std::string& reason);
+    Outcome Load(sqlite3* db, std::string& reason);
+    // From a private copy, else (`direct`) from the file itself opened read-only.
+    bool LoadWithoutWriting(const std::filesystem::path& path, std::string& reason, bool direct);
+    bool MoveAside(std::string_view why, std::filesystem::path& movedTo, std::string& reason);
+    bool KeepAside(const std::string& key, std::string& reason);
     bool WritePending(std::string& reason);
     void ReportSaveFailure(const std::string& reason);
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;  // keys set or deleted since the last save
-    bool _clearAll = false;                     // DeleteAll() since the last save
-    std::filesystem::path _path;                // empty: purely in memory by choice
+    // Keys of rows this store cannot read: the row is copied to a ".replaced-" key before a
+    // change of the key overwrites it.
+    std::set<std::string, std::less<>> _unreadable;
+    bool _clearAll = false;       // DeleteAll() since the last save
+    std::filesystem::path _path;  // empty: purely in memory by choice
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;

@@ -11,6 +11,10 @@ bool Prefs::Open(const std::filesystem::path& dataDir) {
     return Store().Open(dataDir / FileName);
 }
 
+bool Prefs::OpenReadOnly(const std::filesystem::path& dataDir) {
+    return Store().OpenReadOnly(dataDir / FileName);
+}
+
 void Prefs::Close() {
     Store().Close();
 }

@@ -21,6 +21,8 @@ public:
 
     // Opens `dataDir`/prefs.db (see KeyValueStore::Open), saving and closing the one before.
     static bool Open(const std::filesystem::path& dataDir);
+    // Loads `dataDir`/prefs.db without changing anything there (see KeyValueStore::OpenReadOnly).
+    static bool OpenReadOnly(const std::filesystem::path& dataDir);
     // Saves and closes; the store is then empty and in memory again, as tests want to start.
     static void Close();
 
@@ -39,6 +41,7 @@ public:
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
+    static bool Unsaved() { return Store().Unsaved(); }
     static std::vector<KeyValueStore::Entry> Entries() { return Store().Entries(); }
 
 private:

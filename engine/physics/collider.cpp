@@ -15,23 +15,24 @@ namespace {
 bool Refused(const Collider& c, float value, const char* what) {
     bool usable = std::isfinite(value) && value >= 0;
     if (!usable)
-        Log::Warning(c.TypeName() + " on '" + c.Owner().Name() + "': ignored " + what + " " +
-                     std::to_string(value) + ", which is not a number of zero or more");
+        Log::Warning(c.Label() + ": ignored " + what + " " + std::to_string(value) +
+                     ", which is not a number of zero or more");
     return !usable;
 }
 
 }  // namespace
 
 void Collider::Fields(FieldList& f) {
-    f("_isTrigger", _isTrigger)("_friction", _friction)("_bounciness", _bounciness)(
-        "_density", _density)("_offset", _offset);
+    const auto zeroOrMore = FieldRange::AtLeast(0);
+    f("_isTrigger", _isTrigger)("_friction", _friction, zeroOrMore)(
+        "_bounciness", _bounciness, zeroOrMore)("_density", _density, zeroOrMore)("_offset",
+                                                                                  _offset);
 }
 
 void Collider::OnEnable() {
     _physics = GetWorld().GetSystem<Physics>();
     if (!_physics) {
-        Log::Error(TypeName() + " on '" + Owner().Name() +
-                   "': the world has no Physics system, so it has no shape");
+        Log::Error(Label() + ": the world has no Physics system, so it has no shape");
         return;
     }
     _physics->Internal().AddShape(*this);

@@ -66,11 +66,6 @@ int DepthOf(const Object& object) {
     return depth;
 }
 
-std::string Describe(const Component& c) {
-    return (c.TypeName().empty() ? std::string("component") : c.TypeName()) + " on '" +
-           c.Owner().Name() + "'";
-}
-
 PhysicsShape* ShapeOf(b2Fixture* fixture) {
     return reinterpret_cast<PhysicsShape*>(fixture->GetUserData().pointer);
 }
@@ -103,17 +98,6 @@ float SignedArea(const std::vector<Vec2>& points) {
     for (std::size_t i = 0; i < points.size(); ++i)
         twice += Cross(points[i], points[(i + 1) % points.size()]);
     return twice / 2;
-}
-
-// Template values are outside input: a value Box2D would choke on is replaced and logged.
-float Sanitized(const Component& c, float value, float fallback, const char* what, bool& warned) {
-    if (std::isfinite(value) && value >= 0) return value;
-    if (!warned) {
-        Log::Warning(Describe(c) + ": " + what + " " + std::to_string(value) +
-                     " is not a number of zero or more; " + std::to_string(fallback) + " is used");
-        warned = true;
-    }
-    return fallback;
 }
 
 b2BodyType BodyTypeOf(BodyType type) {
@@ -179,23 +163,7 @@ PhysicsBody* PhysicsWorld::NewBody(Object& object, Rigidbody* rigidbody, const b
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._body) return;
-    bool warned = false;
-    if (rb._type != BodyType::Static && rb._type != BodyType::Kinematic &&
-        rb._type != BodyType::Dynamic) {
-        Log::Warning(Describe(rb) + ": body type " + std::to_string(static_cast<int>(rb._type)) +
-                     " is not 0 (static), 1 (kinematic) or 2 (dynamic); dynamic is used");
-        rb._type = BodyType::Dynamic;
-    }
-    rb._mass = Sanitized(rb, rb._mass, 0, "mass", warned);
-    rb._linearDamping = Sanitized(rb, rb._linearDamping, 0, "linear damping", warned);
-    rb._angularDamping = Sanitized(rb, rb._angularDamping, 0, "angular damping", warned);
-    if (!std::isfinite(rb._gravityScale)) {
-        Log::Warning(Describe(rb) + ": gravity scale is not a number; 1 is used");
-        rb._gravityScale = 1;
-    }
-    if (!Finite(rb._velocity)) rb._velocity = {};
-    if (!std::isfinite(rb._angularVelocity)) rb._angularVelocity = 0;
-
+    // Template fields were checked when they were read, and setters refuse what they cannot use.
     b2BodyDef def;
     def.type = BodyTypeOf(rb._type);
     def.linearVelocity = ToB2(rb._velocity);
@@ -412,7 +380,7 @@ void PhysicsWorld::MakeFixture(PhysicsShape& s) {
                 break;
             }
             if (hull.size() < welded.size() && !s.warned) {
-                Log::Warning(Describe(c) + " is not convex; its convex hull is used");
+                Log::Warning(c.Label() + " is not convex; its convex hull is used");
                 s.warned = true;
             }
             _vertices.clear();
@@ -456,14 +424,14 @@ void PhysicsWorld::MakeFixture(PhysicsShape& s) {
     }
     if (!fault.empty()) {
         if (!s.warned) {
-            Log::Warning(Describe(c) + " " + fault + ", so it has no shape");
+            Log::Warning(c.Label() + " " + fault + ", so it has no shape");
             s.warned = true;
         }
         return;
     }
-    def.friction = Sanitized(c, c._friction, 0.4f, "friction", s.warned);
-    def.restitution = Sanitized(c, c._bounciness, 0, "bounciness", s.warned);
-    def.density = Sanitized(c, c._density, 1, "density", s.warned);
+    def.friction = c._friction;
+    def.restitution = c._bounciness;
+    def.density = c._density;
     def.isSensor = c._isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&s);
     s.fixture = s.body->body->CreateFixture(&def);
@@ -479,9 +447,9 @@ void PhysicsWorld::MaterialChanged(PhysicsShape& s) {
         return;
     }
     b2Fixture* f = s.fixture;
-    f->SetFriction(Sanitized(c, c._friction, 0.4f, "friction", s.warned));
-    f->SetRestitution(Sanitized(c, c._bounciness, 0, "bounciness", s.warned));
-    float density = Sanitized(c, c._density, 1, "density", s.warned);
+    f->SetFriction(c._friction);
+    f->SetRestitution(c._bounciness);
+    const float density = c._density;
     // Contacts mix their materials when they begin; existing ones take the new values now.
     for (b2ContactEdge* e = s.body->body->GetContactList(); e; e = e->next) {
         if (e->contact->GetFixtureA() != f && e->contact->GetFixtureB() != f) continue;
@@ -537,18 +505,14 @@ bool PhysicsWorld::TryMakeJoint(PhysicsJoint& j) {
     PhysicsBody* b = wheel ? wheel->_body : nullptr;
     if (!a || !b || a == b) return false;
 
-    w._frequency = Sanitized(w, w._frequency, 4, "frequency", j.warned);
-    w._dampingRatio = Sanitized(w, w._dampingRatio, 0.7f, "damping ratio", j.warned);
-    w._maxMotorTorque = Sanitized(w, w._maxMotorTorque, 0, "maximum motor torque", j.warned);
-    if (!std::isfinite(w._motorSpeed)) w._motorSpeed = 0;
-    if (!Finite(w._anchor)) w._anchor = {};
+    const Vec2 anchorOnWheel = Finite(w._anchor) ? w._anchor : Vec2{};
     Vec2 axis = Finite(w._axis) && w._axis.Length() > 1e-6f ? w._axis : Vec2{0, 1};
 
     // Placed from the objects rather than the bodies (a body moved by code this frame is not
     // synced yet), and kept in the space of body A's object, so that scaling or mirroring
     // that object carries the anchor and the axis along.
     const Object& objectA = *a->object;
-    Vec2 anchor = wheel->Owner().TransformPoint(w._anchor);
+    Vec2 anchor = wheel->Owner().TransformPoint(anchorOnWheel);
     Vec2 worldAxis = w.Owner().TransformPoint(axis) - w.Owner().TransformPoint({0, 0});
     if (!(worldAxis.Length() > 1e-6f)) worldAxis = Vec2{0, 1}.Rotated(w.Owner().Rotation());
     j.anchorInA = objectA.InverseTransformPoint(anchor);
@@ -603,7 +567,7 @@ void PhysicsWorld::UpdateJoints() {
                 const WheelJoint& w = *j.component;
                 PhysicsBody* own = RigidbodyFor(w.Owner());
                 const Rigidbody* wheel = w._connectedBody.Get();
-                Log::Warning(Describe(w) + " waits for " +
+                Log::Warning(w.Label() + " waits for " +
                              (!own                  ? "a Rigidbody on its object or above"
                               : !wheel              ? "a connected body"
                               : wheel->_body == own ? "a connected body other than its own"
@@ -958,9 +922,9 @@ void PhysicsWorld::DeliverSide(const Event& e, const Weak<Collider>& self,
                     break;
             }
         } catch (const std::exception& ex) {
-            Log::Exception(std::string(hook) + " of " + Describe(*c) + " failed: " + ex.what());
+            Log::Exception(std::string(hook) + " of " + c->Label() + " failed: " + ex.what());
         } catch (...) {
-            Log::Exception(std::string(hook) + " of " + Describe(*c) + " failed");
+            Log::Exception(std::string(hook) + " of " + c->Label() + " failed");
         }
     }
 }

@@ -16,9 +16,7 @@ NR_COMPONENT(Rigidbody);
 namespace {
 
 bool Refused(const Rigidbody& rb, bool usable, const char* what) {
-    if (!usable)
-        Log::Warning("Rigidbody on '" + rb.Owner().Name() + "': ignored " + what +
-                     " that is not a usable number");
+    if (!usable) Log::Warning(rb.Label() + ": ignored " + what + " that is not a usable number");
     return !usable;
 }
 
@@ -31,16 +29,17 @@ b2BodyType BodyTypeOf(BodyType type) {
 }  // namespace
 
 void Rigidbody::Fields(FieldList& f) {
-    f("_bodyType", _type)("_mass", _mass)("_gravityScale", _gravityScale)(
-        "_fixedRotation", _fixedRotation)("_keepAwake", _keepAwake)(
-        "_linearDamping", _linearDamping)("_angularDamping", _angularDamping);
+    const auto zeroOrMore = FieldRange::AtLeast(0);
+    f("_bodyType", _type, FieldRange::Between(0, 2))("_mass", _mass, zeroOrMore)(
+        "_gravityScale", _gravityScale)("_fixedRotation", _fixedRotation)("_keepAwake", _keepAwake)(
+        "_linearDamping", _linearDamping, zeroOrMore)("_angularDamping", _angularDamping,
+                                                      zeroOrMore);
 }
 
 void Rigidbody::OnEnable() {
     _physics = GetWorld().GetSystem<Physics>();
     if (!_physics) {
-        Log::Error("Rigidbody on '" + Owner().Name() +
-                   "': the world has no Physics system, so it does not move");
+        Log::Error(Label() + ": the world has no Physics system, so it does not move");
         return;
     }
     _physics->Internal().AddBody(*this);

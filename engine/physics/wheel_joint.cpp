@@ -18,9 +18,7 @@ namespace {
 
 bool Refused(const WheelJoint& j, float value, bool negativeAllowed, const char* what) {
     bool usable = std::isfinite(value) && (negativeAllowed || value >= 0);
-    if (!usable)
-        Log::Warning("WheelJoint on '" + j.Owner().Name() + "': ignored " + what + " " +
-                     std::to_string(value));
+    if (!usable) Log::Warning(j.Label() + ": ignored " + what + " " + std::to_string(value));
     return !usable;
 }
 
@@ -28,15 +26,15 @@ bool Refused(const WheelJoint& j, float value, bool negativeAllowed, const char*
 
 void WheelJoint::Fields(FieldList& f) {
     f("_connectedBody", _connectedBody)("_anchor", _anchor)("_axis", _axis)(
-        "_frequency", _frequency)("_dampingRatio", _dampingRatio)("_motorEnabled", _motorEnabled)(
-        "_motorSpeed", _motorSpeed)("_maxMotorTorque", _maxMotorTorque);
+        "_frequency", _frequency, FieldRange::AtLeast(0))(
+        "_dampingRatio", _dampingRatio, FieldRange::AtLeast(0))("_motorEnabled", _motorEnabled)(
+        "_motorSpeed", _motorSpeed)("_maxMotorTorque", _maxMotorTorque, FieldRange::AtLeast(0));
 }
 
 void WheelJoint::OnEnable() {
     _physics = GetWorld().GetSystem<Physics>();
     if (!_physics) {
-        Log::Error("WheelJoint on '" + Owner().Name() +
-                   "': the world has no Physics system, so it holds nothing");
+        Log::Error(Label() + ": the world has no Physics system, so it holds nothing");
         return;
     }
     _physics->Internal().AddJoint(*this);

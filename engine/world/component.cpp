@@ -1,5 +1,11 @@
 #include "engine/world/component.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 
@@ -26,17 +32,15 @@ const std::string& Component::TypeName() const {
     return ComponentRegistry::NameOf(typeid(*this));
 }
 
-// The world calls these only for types without their own; it then leaves them out.
-void Component::OnUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickUpdate);
-}
-
-void Component::OnLateUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickLateUpdate);
-}
-
-void Component::OnFixedUpdate() {
-    _ticks &= static_cast<std::uint8_t>(~TickFixedUpdate);
+std::string Component::Label() const {
+    std::string type = TypeName();
+    if (type.empty()) {
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> readable(
+            abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);
+        type = status == 0 && readable ? readable.get() : typeid(*this).name();
+    }
+    return type + " on '" + _owner->Name() + "'";
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/world/routine.hpp"
 #include "engine/world/weak.hpp"
@@ -31,6 +34,8 @@ public:
 
     // The name the component is registered under ("" for unregistered types).
     const std::string& TypeName() const;
+    // How log lines name it: "Rigidbody on 'Car'" (an unregistered type by its C++ name).
+    std::string Label() const;
 
     // Declares the fields that templates fill and records write: `f("_speed", _speed);`.
     // Constructors do no work beyond defaults, so the loader can make a scratch copy to check.
@@ -57,18 +62,19 @@ protected:
     // Once, before its first OnUpdate, at step 4 of the first frame it is enabled and active.
     virtual void OnStart() {}
     // Every frame, in creation order (step 4).
-    virtual void OnUpdate();
+    virtual void OnUpdate() {}
     // Every frame after all updates and frame routines (step 6).
-    virtual void OnLateUpdate();
+    virtual void OnLateUpdate() {}
     // Every physics step, before the physics world steps (step 2).
-    virtual void OnFixedUpdate();
-    // (The three bodies above tell the world that a type has no such hook, so it stops calling
-    // them; an override must not call them.)
+    virtual void OnFixedUpdate() {}
+    // (The world calls these three only on components whose type overrides them, as decided
+    // when the component is made: see FrameHooks below.)
     // When its destruction takes effect (end of the frame it was requested in).
     virtual void OnDestroy() {}
 
 private:
     friend class Object;
+    friend struct FrameHooks;
     Object* _owner = nullptr;
     bool _enabled = true;
     bool _created = false;
@@ -76,12 +82,54 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _tornDown = false;  // OnDestroy has run
-    // The per-frame hooks this type may have; a bit goes when the hook's empty default body runs.
-    enum : std::uint8_t { TickUpdate = 1, TickLateUpdate = 2, TickFixedUpdate = 4, TickAll = 7 };
-    std::uint8_t _ticks = TickAll;
+    // The per-frame hooks its type overrides.
+    enum : std::uint8_t { TickUpdate = 1, TickLateUpdate = 2, TickFixedUpdate = 4 };
+    std::uint8_t _ticks = 0;
     std::size_t _slot = 0;      // index in the world's creation-order list
     std::size_t _tickSlot = 0;  // index in the world's list of components with per-frame hooks
 };
+
+// Which per-frame hooks a component type overrides, from the types of its member pointers: a
+// hook the type does not override still names Component's own. Object::AddComponent<T>,
+// MakeComponent<T> and the registry's factories mark what they make; most types have none, and
+// the world never visits those in its frame loops.
+struct FrameHooks {
+    template <class T>
+    static constexpr std::uint8_t Of();
+    template <class T>
+    static void Mark(T& component) {
+        static_cast<Component&>(component)._ticks = Of<T>();
+    }
+
+private:
+    // Seen from a class derived from T, T's protected overrides can be named.
+    template <class T>
+    struct Probe : T {
+        using Default = void (Component::*)();
+        static constexpr bool Update = !std::is_same_v<decltype(&Probe::OnUpdate), Default>;
+        static constexpr bool LateUpdate = !std::is_same_v<decltype(&Probe::OnLateUpdate), Default>;
+        static constexpr bool FixedUpdate =
+            !std::is_same_v<decltype(&Probe::OnFixedUpdate), Default>;
+    };
+};
+
+template <class T>
+constexpr std::uint8_t FrameHooks::Of() {
+    static_assert(std::is_base_of_v<Component, T>);
+    static_assert(!std::is_final_v<T>, "a component type cannot be final: its hooks are probed");
+    using P = Probe<T>;
+    return static_cast<std::uint8_t>((P::Update ? Component::TickUpdate : 0) |
+                                     (P::LateUpdate ? Component::TickLateUpdate : 0) |
+                                     (P::FixedUpdate ? Component::TickFixedUpdate : 0));
+}
+
+// A new component whose per-frame hooks are known, for Object::AddComponent(unique_ptr).
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    FrameHooks::Mark(*component);
+    return component;
+}
 
 }  // namespace Engine
 

@@ -9,9 +9,9 @@
 #include <typeindex>
 #include <vector>
 
-namespace Engine {
+#include "engine/world/component.hpp"
 
-class Component;
+namespace Engine {
 
 class ComponentRegistry {
 public:
@@ -20,7 +20,8 @@ public:
     static void Register(std::string name, std::type_index type, Factory factory);
     template <class T>
     static void Register(std::string name) {
-        Register(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        Register(std::move(name), typeid(T),
+                 [] { return std::unique_ptr<Component>(MakeComponent<T>()); });
     }
 
     // A new component of the named type, or null for an unknown name.

@@ -75,6 +75,7 @@ public:
     // Components, in the order they were added.
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
+    // One made by MakeComponent<T> or ComponentRegistry::Create, which know its per-frame hooks.
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     template <class T>
@@ -125,7 +126,7 @@ private:
 
 template <class T, class... Args>
 T* Object::AddComponent(Args&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>

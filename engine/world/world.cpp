@@ -136,8 +136,7 @@ WorldSystem* World::AddSystem(std::unique_ptr<WorldSystem> system) {
 
 namespace {
 std::string Describe(const Component* c, const char* hookName) {
-    std::string type = c->TypeName().empty() ? typeid(*c).name() : c->TypeName();
-    return std::string(hookName) + " of " + type + " on '" + c->Owner().Name() + "' failed";
+    return std::string(hookName) + " of " + c->Label() + " failed";
 }
 }  // namespace
 
@@ -162,8 +161,6 @@ void World::Tick(std::uint8_t bit, const char* hookName, Hook hook) {
         if (!c || !(c->_ticks & bit) || !c->_started || !c->_enableNotified || c->_destroyRequested)
             continue;
         Call(c, hookName, [&hook, c] { hook(c); });
-        // Still listed means still alive (destruction unlists first).
-        if (_ticking[i] == c && !(c->_ticks & Component::TickAll)) Untick(c);
     }
     --_iterating;
 }
@@ -179,8 +176,10 @@ void World::Attach(Component* component) {
     ++_componentsVersion;
     component->_slot = _components.size();
     _components.push_back(component);
-    component->_tickSlot = _ticking.size();
-    _ticking.push_back(component);
+    if (component->_ticks != 0) {
+        component->_tickSlot = _ticking.size();
+        _ticking.push_back(component);
+    }
     if (_batchDepth > 0)
         _batch.push_back(component);
     else

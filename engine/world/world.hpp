@@ -114,8 +114,8 @@ private:
     std::vector<Component*> _components;  // creation order; null where one was destroyed
     bool _startsPending = false;          // a component was enabled since RunStarts last looked
     bool _componentsHaveHoles = false;
-    // The components whose types may have per-frame hooks, in creation order; null where one
-    // was destroyed or turned out to have none. Most components never tick.
+    // The components whose types have per-frame hooks, in creation order; null where one was
+    // destroyed. Most components never tick.
     std::vector<Component*> _ticking;
     std::uint64_t _componentsVersion = 0;
     bool _tickingHasHoles = false;

@@ -41,11 +41,7 @@ protected:
                 return adapter;
             });
     }
-    void TearDown() override {
-        AdsController::ResetForTests();
-        Core::FirstRunData::Reset();
-        AdsFixture::TearDown();
-    }
+    void TearDown() override { AdsFixture::TearDown(); }
 
     // The asset with the given pacing and default order (by value), and a first run that
     // lies `sinceFirstRun` seconds back (whole minutes).

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_controller.hpp"
+#include "ads/gdpr_wnd.hpp"
 #include "ads/google_ads.hpp"
 #include "core/utils/first_run_data.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "platform/ad_network/test_ad_screen.hpp"
 #include "promo/banner_controller.hpp"
 #include "tests/ads/ads_fixture.hpp"
@@ -65,6 +67,22 @@ TEST_F(AdsFlowTest, AnInterstitialCoversTheGameAndTheBannerComesBackAfterIt) {
     EXPECT_FALSE(audio->Paused());
     EXPECT_TRUE(Google()->Banners().at(BannerPos::top)._bannerView->Visible());
     for (const auto& r : Platform::MobileAds::Requests()) EXPECT_TRUE(r.childDirected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsFlowTest, TheShippedConsentWindowIsMadeFreshEachTimeItIsAskedFor) {
+    AdsController::Init();
+    auto* first = AdsController::Config().GDPRWnd();
+    auto* second = AdsController::Config().GDPRWnd();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    auto* policy = first->Owner().Find("Panel/Policy")->GetComponent<Engine::Text>();
+    EXPECT_NE(policy->GetText().find("privacy policy"), std::string::npos);
+    EXPECT_EQ(policy->GetText().find("<a"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The stored progress record as the executable leaves it, read back through --dump-prefs.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/data/fields.hpp"
 #include "support/run_game.hpp"
@@ -111,6 +114,67 @@ TEST_F(ProgressRecordTest, FirstSecondAndUpdatedLaunchesStoreTheRecordInItsExact
             if (now["Type"] == car["Type"]) {
                 EXPECT_EQ(now, car) << "the cars already there are kept";
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of a folder with its bytes, to show that nothing there changed.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().lexically_relative(folder).string()] =
+            entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "/";
+    }
+    return files;
+}
+
+TEST_F(ProgressRecordTest, DumpPrefsOnlyReadsEvenADamagedOrStillLoggedStore) {
+    Launch();
+    const std::string record = StoredRecord();
+    ASSERT_FALSE(record.empty());
+
+    // A store still holding its write-ahead log and no index, as a killed game leaves it.
+    {
+        std::filesystem::path db = data / "prefs.db";
+        sqlite3* keep = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &keep), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(keep,
+                               "PRAGMA wal_autocheckpoint=0; INSERT INTO prefs VALUES "
+                               "('late', 0, 'in the log')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        Tests::TempFolder copy;
+        std::filesystem::copy_file(db, copy / "prefs.db");
+        std::filesystem::copy_file(data / "prefs.db-wal", copy / "prefs.db-wal");
+        sqlite3_close(keep);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directory(data);
+        std::filesystem::copy_file(copy / "prefs.db", data / "prefs.db");
+        std::filesystem::copy_file(copy / "prefs.db-wal", data / "prefs.db-wal");
+    }
+    auto before = Snapshot(data);
+    auto [status, output] = Tests::RunGame("--dump-prefs --data-dir " + data.string());
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find(R"({"key":"late","value":"in the log"})"), std::string::npos) << output;
+    EXPECT_EQ(StoredRecord(), record);
+    EXPECT_EQ(Snapshot(data), before) << "no file made, moved or changed";
+
+    // A damaged store is reported, not moved aside; a missing folder is not made.
+    Tests::WriteFile(data / "prefs.db", std::string(3000, '\x5a'));
+    std::filesystem::remove(data / "prefs.db-wal");
+    before = Snapshot(data);
+    std::tie(status, output) =
+        Tests::RunGame("--dump-prefs --data-dir " + data.string() + " 2>/dev/null");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(Snapshot(data), before);
+    std::tie(status, output) =
+        Tests::RunGame("--dump-prefs --data-dir " + (folder / "none").string());
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "none"));
 }
 
 }  // namespace

@@ -59,10 +59,7 @@ protected:
         options.dataDir = Root() / "data";
         options.scene = "Probe";
     }
-    void TearDown() override {
-        Log::SetFilter(Log::Level::Info);  // the game quiets the log after its first scene
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     std::string WriteScript(const std::string& text) {
         Write("script.json", text);
         return (Root() / "script.json").string();

@@ -20,7 +20,6 @@ using Engine::InputEvent;
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TypeSwitchingExt::ResetForTests();
         Engine::RunOptions o;
         o.headless = true;
         o.width = 960;
@@ -29,7 +28,6 @@ protected:
         runner = std::make_unique<Engine::Runner>(o);
         ASSERT_TRUE(runner->Start());
     }
-    void TearDown() override { TypeSwitchingExt::ResetForTests(); }
 
     Engine::World& World() { return runner->GetWorld(); }
     std::string Scene() { return World().GetSystem<Engine::SceneSystem>()->ActiveScene(); }
@@ -59,7 +57,9 @@ protected:
 };
 
 constexpr float kPlayX = 960, kPlayY = 670, kCarsPlayY = 920;
-constexpr float kNextX = 1740, kBackX = 180, kButtonY = 900, kHomeX = 120, kHomeY = 120;
+// The map's first level stands at the start of its road, its back button at the top left.
+constexpr float kLevelOneX = 300, kLevelOneY = 540, kBackX = 130, kBackY = 130;
+constexpr float kHomeX = 120, kHomeY = 120;
 
 TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
     Frames(5);
@@ -79,9 +79,9 @@ TEST_F(SceneFlowTest, ButtonsLeadThroughTheScenesWithAlternatingCurtains) {
     const Step road[] = {
         {kPlayX, kPlayY, "Cars", "Show", sky, true, 30},  // the play button's animation first
         {kPlayX, kCarsPlayY, "Map", "Show2", dark, false},
-        {kNextX, kButtonY, "Level", "Show", sky, true},
+        {kLevelOneX, kLevelOneY, "Level", "Show", sky, true},
         {kHomeX, kHomeY, "Map", "Show2", dark, false},
-        {kBackX, kButtonY, "Level", "Show", sky, true},  // previous: where the map was asked from
+        {kBackX, kBackY, "Cars", "Show", sky, true},  // the map's way back
     };
     for (const Step& step : road) {
         Tap(step.x, step.y);

@@ -17,6 +17,7 @@
 #include "engine/world/world.hpp"
 #include "platform/analytics_service.hpp"
 #include "platform/localization.hpp"
+#include "support/isolation.hpp"
 #include "support/run_game.hpp"
 #include "support/temp_folder.hpp"
 
@@ -33,6 +34,13 @@ struct Probe {
     static inline std::string failBefore, failAfter, failAfterToo;
     static inline std::vector<std::string> ran;
 };
+// Every test of this program runs these, so each starts with probes that report nothing.
+const Tests::ResetBeforeEachTest resetProbes([] {
+    Probe::failBefore.clear();
+    Probe::failAfter.clear();
+    Probe::failAfterToo.clear();
+    Probe::ran.clear();
+});
 NR_STARTUP(BeforeFirstScene, "Probe.FailBefore", [] {
     Probe::ran.push_back("fail before");
     if (!Probe::failBefore.empty()) Startup::Fail(Probe::failBefore);
@@ -57,12 +65,6 @@ class StartupTest : public ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        Probe::failBefore.clear();
-        Probe::failAfter.clear();
-        Probe::failAfterToo.clear();
-        Probe::ran.clear();
-        LaunchOptions::ClearValues();
-        Platform::AnalyticsService::Reset();
         Write("scenes/Main.json", R"({"name": "Main"})");
         Write("config/Game.json", "{}");
         Write("config/BlocksRes.json", "{}");
@@ -72,13 +74,7 @@ protected:
         options.dataDir = Root() / "data";
         options.frames = 2;
     }
-    void TearDown() override {
-        Log::SetFilter(Log::Level::Info);  // the game quiets the log after its first scene
-        LaunchOptions::ClearValues();
-        Platform::AnalyticsService::Reset();
-        Platform::Localization::Reset();
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     RunOptions options;
 };
 

@@ -35,13 +35,9 @@ protected:
         shot = AudioClip::Load("sounds/shot.wav");
         audio = static_cast<Engine::AudioSystem*>(world.AddSystem(
             std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Output::None)));
-        AudioController::ResetForTests();
         AudioController::Init();
     }
-    void TearDown() override {
-        AudioController::ResetForTests();
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     AudioChannel* Music() {
         return AudioController::Object()->GetComponents<AudioChannel>().front();
     }

@@ -22,13 +22,9 @@ protected:
         auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 1000);  // one second
         Write("sounds/tick.wav", std::string(bytes.begin(), bytes.end()));
         world.AddSystem(std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Output::None));
-        AudioController::ResetForTests();
         AudioController::Init();
     }
-    void TearDown() override {
-        AudioController::ResetForTests();
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     // One-shots playing now (the controller's first channel is the music).
     int OneShots() {
         return static_cast<int>(

@@ -1,4 +1,4 @@
-// Tests that need content files write them into a temporary content root.
+// Tests that need content files write them into a temporary content root of their own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,36 +9,28 @@
 
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
+#include "support/temp_folder.hpp"
 
 namespace Engine {
 
 class ContentFixture : public ::testing::Test {
 protected:
+    // The listener of support/isolation.hpp puts the content root and the template cache back
+    // before the next test; the folder goes with the fixture.
     void SetUp() override {
-        _saved = Content::Root();
-        _root = std::filesystem::temp_directory_path() /
-                ("nr-content-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root);
-        Content::SetRoot(_root);
+        Content::SetRoot(Root());
         Template::ClearCache();
     }
-    void TearDown() override {
-        Content::SetRoot(_saved);
-        Template::ClearCache();
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { Template::ClearCache(); }
     void Write(const std::string& relative, const std::string& text) {
-        auto path = _root / relative;
+        auto path = Root() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
-    const std::filesystem::path& Root() const { return _root; }
+    const std::filesystem::path& Root() const { return _root.Path(); }
 
 private:
-    std::filesystem::path _saved;
-    std::filesystem::path _root;
+    Tests::TempFolder _root;
 };
 
 }  // namespace Engine

@@ -44,14 +44,12 @@ protected:
         Write("config/Game.json", kConfig);
         Write("config/BlocksRes.json", R"({"_data": [{"Type": 15, "Desc": "barrel"}]})");
         ASSERT_TRUE(Prefs::Open(Root() / "data"));
-        Game::ResetForTests();
         Game::EventChangeNuts.Subscribe(Core::Bind<&GameTest::OnChangeNuts>(this));
     }
     void TearDown() override {
         Game::EventChangeNuts.Unsubscribe(Core::Bind<&GameTest::OnChangeNuts>(this));
         Core::NotifierEvents::DeliverPass();  // nothing of this test reaches the next one
         Prefs::Close();
-        Game::ResetForTests();
         ContentFixture::TearDown();
     }
     // A later launch: the process starts again with the store as it was left on disk.
@@ -319,17 +317,78 @@ TEST_F(GameTest, EveryLaunchFitsTheRecordToTheContentLevelsByPositionCarsAndBloc
     }
 }
 
-TEST_F(GameTest, AnUnreadableRecordIsKeptUnderABackupKeyAndAFreshOneStarts) {
+TEST_F(GameTest, AMemberThatDoesNotReadTakesItsNewRecordValueAndTheRestIsKept) {
+    using Engine::Json;
+    const Json fresh = Json::parse(kFirstRecord);
+    Json saved = fresh;  // level 1 done with two stars, the cake bought and chosen, 12 nuts
+    saved["Levels"][0] = Json::parse(
+        R"({"ShowFullCompleted":false,"Completed":true,"CollectedStars":[0,2],"CountStars":3})");
+    saved["Cars"][1]["IsPurchased"] = true;
+    saved["Nuts"] = 12;
+    saved["Car"] = 1;
+    using Edits = std::vector<std::pair<const char*, Json>>;
+    struct Case {
+        const char* place;  // JSON pointer of the damaged member
+        Json bad;
+        Edits expected;  // what differs from `saved` once it is read
+    };
+    const Case cases[] = {
+        {"/Nuts", 250.0, {{"/Nuts", 0}}},
+        {"/Nuts", "12", {{"/Nuts", 0}}},
+        {"/Nuts", 3000000000u, {{"/Nuts", 0}}},
+        {"/Car", "Cake", {{"/Car", 0}}},
+        {"/Levels", "broken", {{"/Levels", fresh["Levels"]}}},
+        {"/Levels/0/Completed", "yes", {{"/Levels/0/Completed", false}}},
+        {"/Levels/0/CollectedStars", Json::parse(R"([0,"x",2])"), {}},
+        {"/Levels/0", 5, {{"/Levels/0", fresh["Levels"][0]}}},
+        // The cake's entry at its new-record value: not owned, so the chosen car gives way.
+        {"/Cars/1/IsPurchased", 1, {{"/Cars/1/IsPurchased", false}, {"/Car", 0}}},
+        {"/Cars/1/Type", "Cake", {{"/Cars/1/IsPurchased", false}, {"/Car", 0}}},
+        {"/Cars", "none", {{"/Cars", fresh["Cars"]}, {"/Car", 0}}},
+        {"/Blocks", Json::object(), {{"/Blocks", fresh["Blocks"]}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        Json damaged = saved;
+        damaged[Json::json_pointer(c.place)] = c.bad;
+        Json expected = saved;
+        for (const auto& [place, value] : c.expected) expected[Json::json_pointer(place)] = value;
+        Prefs::DeleteAll();
+        Prefs::SetString(Game::StorageKey, damaged.dump());
+        Game::ResetForTests();
+        Engine::Log::Capture log;
+        ASSERT_TRUE(Game::Init());
+        EXPECT_EQ(Json::parse(Prefs::GetString(Game::StorageKey)), expected);
+        EXPECT_EQ(log.Count(std::string("the saved progress: ") + c.place), 1)
+            << "one line names the member";
+        std::vector<std::string> aside;
+        for (const auto& entry : Prefs::Entries())
+            if (entry.Key.starts_with("Game.damaged-")) aside.push_back(entry.Key);
+        ASSERT_EQ(aside.size(), 1u) << "the text as it was is kept before it is replaced";
+        EXPECT_EQ(Prefs::GetString(aside[0]), damaged.dump());
+    }
+}
+
+TEST_F(GameTest, OnlyTextThatIsNotJsonStartsAFreshRecordAndAnyReplacedValueIsKeptFirst) {
     Engine::UtcClock::SetSource([] {
         return std::chrono::sys_days{std::chrono::December / 23 / 2026} + std::chrono::hours(8);
     });
-    Prefs::SetString(Game::StorageKey, R"({"Levels":"broken","Nuts":12})");
+    Prefs::SetString(Game::StorageKey, R"({"Levels":[{"Completed":true})");
     Engine::Log::Capture log;
     ASSERT_TRUE(Game::Init());
-    Engine::UtcClock::SetSource(nullptr);
-    EXPECT_EQ(Prefs::GetString("Game.damaged-20261223-080000"), R"({"Levels":"broken","Nuts":12})");
+    EXPECT_EQ(Prefs::GetString("Game.damaged-20261223-080000"), R"({"Levels":[{"Completed":true})");
     EXPECT_EQ(Prefs::GetString(Game::StorageKey), kFirstRecord);
+    EXPECT_TRUE(log.Contains("not JSON"));
     EXPECT_TRUE(log.Contains("Game.damaged-20261223-080000"));
+
+    // A number stored where the record belongs is kept as the number it is.
+    Prefs::DeleteAll();
+    Prefs::SetInt(Game::StorageKey, 250);
+    Game::ResetForTests();
+    ASSERT_TRUE(Game::Init());
+    Engine::UtcClock::SetSource(nullptr);
+    EXPECT_EQ(Prefs::GetInt("Game.damaged-20261223-080000"), 250);
+    EXPECT_EQ(Prefs::GetString(Game::StorageKey), kFirstRecord);
 }
 
 TEST_F(GameTest, ABrokenConfigurationStopsTheStartAndLeavesTheRecordAlone) {

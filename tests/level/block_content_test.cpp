@@ -32,7 +32,6 @@ class ShippedBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Prefs::DeleteAll();
-        Game::ResetForTests();
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
         world.AddSystem(std::make_unique<Engine::InputSystem>());
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override {
         Core::NotifierEvents::DeliverPass();
-        Game::ResetForTests();
         Engine::Prefs::DeleteAll();
     }
     Engine::World world;

@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         std::filesystem::copy(NR_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     }
-    void TearDown() override { Engine::LaunchOptions::ClearValues(); }
     // Replaces level 1 of the configuration with `text`.
     void BreakFirstLevel(const std::string& text) {
         std::ofstream(content / "levels/broken.json") << text;

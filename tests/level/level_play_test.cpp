@@ -43,10 +43,7 @@ protected:
         ASSERT_NE(layout, nullptr);
         Frames(2);
     }
-    void TearDown() override {
-        runner.reset();
-        Engine::LaunchOptions::ClearValues();
-    }
+    void TearDown() override { runner.reset(); }
     Engine::World& World() { return runner->GetWorld(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runner->Frame();

@@ -11,6 +11,7 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/input/input.hpp"
+#include "engine/kvstore/prefs.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/world.hpp"
@@ -26,8 +27,7 @@ protected:
         Engine::LaunchOptions::ClearValues();
     }
 
-    // Opens level `number` (1 is the first) on a screen of `width` x `height` pixels; `before`
-    // runs once the data folder exists and before the game starts (to write a saved game).
+    // Opens level `number` (1 is the first) on a screen of `width` x `height` pixels.
     void Open(int number, int width = 960, int height = 540) {
         Engine::LaunchOptions::Set("level", std::to_string(number));
         Engine::RunOptions options;
@@ -41,6 +41,14 @@ protected:
         layout = World().FindComponent<LevelConfig>();
         ASSERT_NE(layout, nullptr);
         Frames(2);
+    }
+
+    // Writes a stored value into the data folder before the game starts, as an earlier launch
+    // left it.
+    void Store(const std::string& key, const std::string& value) {
+        ASSERT_TRUE(Engine::Prefs::Open(folder / "data"));
+        Engine::Prefs::SetString(key, value);
+        Engine::Prefs::Close();
     }
 
     Engine::World& World() { return runner->GetWorld(); }

@@ -43,7 +43,6 @@ protected:
     void SetUp() override {
         Core::NotifierEvents::DeliverPass();  // nothing of an earlier test reaches this one
         ASSERT_TRUE(Engine::Prefs::Open(folder / "data"));
-        Game::ResetForTests();
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
 
@@ -72,8 +71,6 @@ protected:
     void TearDown() override {
         world.reset();
         Core::NotifierEvents::DeliverPass();  // drops what the last frames registered
-        AudioController::ResetForTests();
-        Game::ResetForTests();
         Engine::Prefs::Close();
     }
 

@@ -63,7 +63,6 @@ protected:
         Engine::AudioClip::ClearCache();
         WriteContent();
         Engine::Prefs::DeleteAll();
-        Game::ResetForTests();
         std::string error;
         ASSERT_TRUE(Game::Init(&error)) << error;
 
@@ -77,7 +76,6 @@ protected:
             static_cast<Engine::Physics*>(world->AddSystem(std::make_unique<Engine::Physics>()));
         world->AddSystem(std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Output::None));
         Core::NotifierEvents::Init();
-        AudioController::ResetForTests();
         AudioController::Init();
         world->CreateObject("Camera")->AddComponent<Engine::Camera>()->SetOrthographicSize(5);
         items = world->CreateObject("Items");
@@ -93,8 +91,6 @@ protected:
         LevelBlock::EventMoveItem.Unsubscribe(onMoveItem);
         LevelBlock::EventAddBonus.Unsubscribe(onAddBonus);
         Core::NotifierEvents::DeliverPass();  // nothing of this test reaches the next one
-        AudioController::ResetForTests();
-        Game::ResetForTests();
         Engine::Prefs::DeleteAll();
         Engine::Sprite::ClearCache();
         Engine::AudioClip::ClearCache();
@@ -249,7 +245,10 @@ private:
             auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 5000);  // five seconds
             Write(sound, std::string(bytes.begin(), bytes.end()));
         }
-        for (const char* shipped : {"ui/palette.json", "ui/button_block.json"}) {
+        // The shipped palette, and the shop window its shop button opens.
+        for (const char* shipped :
+             {"ui/palette.json", "ui/button_block.json", "ui/window_blocks.json",
+              "ui/panel_purchase_block.json", "ui/anim_buy_block.json"}) {
             std::ifstream in(std::filesystem::path(NR_CONTENT_DIR) / shipped);
             Write(shipped, std::string(std::istreambuf_iterator<char>(in), {}));
         }

@@ -99,7 +99,7 @@ protected:
         Engine::Prefs::Close();
     }
 
-    // Buys a block kind the way the block shop does: its price through TryDecNuts, then owned.
+    // Buys a block kind the way the block shop does: its configured price, through TryPurchase.
     static ::testing::AssertionResult Buy(const std::string& name) {
         auto kind = BlockFromName(name);
         if (!kind) return ::testing::AssertionFailure() << "no block kind " << name;
@@ -108,11 +108,9 @@ protected:
             for (auto& data : Game::BlocksData()) {
                 if (data.Type != *kind) continue;
                 if (data.IsPurchased) return ::testing::AssertionFailure() << name << " is owned";
-                if (!Game::TryDecNuts(config.Cost(), false))
+                if (!Game::TryPurchase(config.Cost(), data.IsPurchased))
                     return ::testing::AssertionFailure() << name << " costs " << config.Cost()
                                                          << ", the child has " << Game::Nuts();
-                data.IsPurchased = true;
-                Game::Save();
                 return ::testing::AssertionSuccess();
             }
         }

@@ -31,9 +31,10 @@ protected:
     }
     // The shipped content with some files replaced (content path -> text): a mirror of
     // content/ made of links, for bad or unusual content. Returns the folder to start from.
-    std::filesystem::path ContentWith(const std::map<std::string, std::string>& files) {
+    std::filesystem::path ContentWith(const std::map<std::string, std::string>& files,
+                                      const std::string& name = "content") {
         namespace fs = std::filesystem;
-        const fs::path source = NR_CONTENT_DIR, mirror = folder / "content";
+        const fs::path source = NR_CONTENT_DIR, mirror = folder / name;
         for (const auto& entry : fs::recursive_directory_iterator(source)) {
             const fs::path target = mirror / fs::relative(entry.path(), source);
             if (entry.is_directory())
@@ -54,9 +55,9 @@ protected:
         TypeSwitchingExt::ResetForTests();
         Engine::RunOptions o;
         o.headless = true;
-        o.width = 1920;
-        o.height = 1080;
-        o.dataDir = folder / "data";
+        o.width = screenWidth;
+        o.height = screenWidth * 9 / 16;
+        o.dataDir = folder / dataName;
         o.scene = scene;
         o.script = script;
         o.contentDir = content;
@@ -71,10 +72,14 @@ protected:
         for (int i = 0; i < n; ++i) runner->Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    // Frames until the scene named is shown and its curtain has opened (at most ten seconds).
-    bool WaitForScene(const std::string& name) {
+    // Frames until the scene named is shown and its curtain has opened (at most ten seconds);
+    // with `settle`, until the curtain no longer covers it either.
+    bool WaitForScene(const std::string& name, bool settle = true) {
         for (int i = 0; i < 600; ++i) {
-            if (Scene() == name && !World().Find("Switcher/Curtain/Lock")) return true;
+            if (Scene() == name && !World().Find("Switcher/Curtain/Lock")) {
+                if (settle) Seconds(1.5);  // the curtain's opening still covers the screen
+                return true;
+            }
             Frames(1);
         }
         return false;
@@ -98,6 +103,8 @@ protected:
     }
 
     Tests::TempFolder folder;
+    std::string dataName = "data";  // the data folder under `folder`
+    int screenWidth = 1920;         // 16:9; scripts are scaled to it, taps of Press follow it
     std::unique_ptr<Engine::Runner> runner;
 
 private:

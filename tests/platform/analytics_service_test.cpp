@@ -17,14 +17,8 @@ using Params = AnalyticsService::Params;
 
 class AnalyticsServiceTest : public testing::Test {
 protected:
-    void SetUp() override {
-        AnalyticsService::Reset();
-        Engine::SetDataFolder(folder.Path());
-    }
-    void TearDown() override {
-        Engine::SetDataFolder({});
-        AnalyticsService::Reset();
-    }
+    void SetUp() override { Engine::SetDataFolder(folder.Path()); }
+    void TearDown() override { Engine::SetDataFolder({}); }
     std::string Written() const { return Tests::ReadFile(folder / AnalyticsService::FileName); }
 
     Tests::TempFolder folder;

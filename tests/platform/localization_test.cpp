@@ -49,8 +49,6 @@ protected:
     void SetUp() override {
         ContentFixture::SetUp();
         Engine::Prefs::Close();
-        Engine::LaunchOptions::ClearValues();
-        Localization::Reset();
         WriteTables();
     }
     void WriteTables() {
@@ -59,8 +57,6 @@ protected:
         Write("localization/he.json", R"({"Play": "שחק", "Buy": "קנה"})");
     }
     void TearDown() override {
-        Localization::Reset();
-        Engine::LaunchOptions::ClearValues();
         Engine::Prefs::Close();
         ContentFixture::TearDown();
     }

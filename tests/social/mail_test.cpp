@@ -78,8 +78,6 @@ TEST(MailEscape, EveryTextComesBackWholeAndTheAddressStaysOpenable) {
 
 class MailSend : public testing::Test {
 protected:
-    void SetUp() override { Platform::Localization::Reset(); }
-    void TearDown() override { Platform::Localization::Reset(); }
 };
 
 TEST_F(MailSend, TheBodyCarriesTheDetailsBetweenTwoRulesAboveThePlaceToWrite) {

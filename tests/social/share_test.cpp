@@ -12,10 +12,7 @@ namespace {
 
 class ShareTest : public Tests::SocialFixture {
 protected:
-    void TearDown() override {
-        Share::ShareController::Reset();
-        SocialFixture::TearDown();
-    }
+    void TearDown() override { SocialFixture::TearDown(); }
 };
 
 TEST_F(ShareTest, AttachesTheConfiguredPictureWithTheTextAndTheStoreAddressBelowIt) {

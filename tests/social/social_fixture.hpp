@@ -36,8 +36,6 @@ protected:
         std::filesystem::create_directories(home);
         ASSERT_TRUE(Engine::Prefs::Open(data));
         Engine::SetDataFolder(data);
-        Platform::Localization::Reset();
-        Platform::Permissions::Reset();
         Remember("HOME");
         Remember("PATH");
         ::setenv("HOME", home.c_str(), 1);
@@ -57,7 +55,6 @@ protected:
         Engine::Sprite::ClearCache();
         Engine::Prefs::Close();
         Engine::SetDataFolder({});
-        Platform::Permissions::Reset();
         for (auto& [name, value] : _saved) {
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);

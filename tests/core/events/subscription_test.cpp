@@ -108,8 +108,10 @@ private:
 // in the same pass, and the first goes on receiving. Under the sanitizers a call into the freed
 // component would fail the test on its own.
 TEST(Subscription, DiesWithItsComponentDuringADeliveryPass) {
-    Engine::World world;
+    // The event outlives the world, as the game's events outlive every scene: the listeners
+    // still subscribed leave it when the world takes them down.
     TypeEvent<int> event;
+    Engine::World world;
     Journal journal;
     auto* first = world.CreateObject("first")->AddComponent<Listener>(event, journal);
     Engine::Object* second = world.CreateObject("second");

@@ -15,12 +15,10 @@ class FirstRunDataTest : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Prefs::Close();
-        FirstRunData::Reset();
         SetClock(sys_days(2024y / March / 5) + 7h + 8min + 42s);
     }
     void TearDown() override {
         Engine::UtcClock::SetSource({});
-        FirstRunData::Reset();
         Engine::Prefs::Close();
     }
     void SetClock(sys_seconds now) {

@@ -14,11 +14,7 @@ using Platform::AnalyticsService;
 
 class LogEventTest : public testing::Test {
 protected:
-    void SetUp() override { AnalyticsService::Reset(); }
-    void TearDown() override {
-        Engine::SetDataFolder({});
-        AnalyticsService::Reset();
-    }
+    void TearDown() override { Engine::SetDataFolder({}); }
     static std::string LastSent() {
         return AnalyticsService::Pending().empty() ? "" : AnalyticsService::Pending().back();
     }

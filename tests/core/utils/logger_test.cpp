@@ -10,7 +10,6 @@ namespace {
 
 class LoggerTest : public testing::Test {
 protected:
-    void TearDown() override { Engine::Log::SetFilter(Engine::Log::Level::Info); }
 };
 
 int evaluations = 0;

@@ -55,19 +55,13 @@ class StringExtLocale : public Engine::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        Engine::LaunchOptions::ClearValues();
-        Platform::Localization::Reset();
         Write("localization/en.json",
               R"({"Level {0} completed!": "Level {0} completed!", "Nuts": "{0} nuts"})");
         Write("localization/ru.json",
               R"({"Level {0} completed!": "Уровень {0} пройден!", "Nuts": "Орехов: {0}"})");
         Write("localization/he.json", R"({"Level {0} completed!": "שלב {0} הושלם!"})");
     }
-    void TearDown() override {
-        Platform::Localization::Reset();
-        Engine::LaunchOptions::ClearValues();
-        ContentFixture::TearDown();
-    }
+    void TearDown() override { ContentFixture::TearDown(); }
     void Use(const char* language) {
         Engine::LaunchOptions::Set("lang", language);
         ASSERT_TRUE(Platform::Localization::Load());

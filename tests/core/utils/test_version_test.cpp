@@ -18,12 +18,7 @@ namespace {
 
 class TestVersionTest : public testing::Test {
 protected:
-    void SetUp() override { Platform::Localization::Reset(); }
-    void TearDown() override {
-        Engine::LaunchOptions::ClearValues();
-        Platform::Localization::Reset();
-        Engine::Template::ClearCache();
-    }
+    void TearDown() override { Engine::Template::ClearCache(); }
     void Use(const char* language) {
         Engine::LaunchOptions::Set("lang", language);
         ASSERT_TRUE(Platform::Localization::Load());

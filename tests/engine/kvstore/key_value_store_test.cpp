@@ -248,6 +248,19 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStoreTest, DamagedFile,
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KeyValueStoreTest, AnotherProgramsDatabaseIsMovedAsideUntouchedNotAdopted) {
+    Sql(DbPath(), "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('ada');");
+    const std::string foreignBytes = ReadFile(DbPath());
+    KeyValueStore store;
+    EXPECT_TRUE(store.Open(DbPath()));
+    EXPECT_EQ(_log.Count("another program's database"), 1);
+    auto moved = FilesStartingWith("prefs.db.foreign-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(ReadFile(moved[0]) == foreignBytes) << "its bytes changed";
+    store.SetInt("ours", 1);
+    ASSERT_TRUE(store.Save());
+}
+
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy) {
     // Earlier copies under every name the move could pick in the next few seconds.
     std::vector<std::filesystem::path> earlier;
@@ -288,6 +301,41 @@ TEST_F(KeyValueStoreTest, RowsOfAnUnknownKindAreSkippedAndTheRestLoads) {
     EXPECT_EQ(store.Entries().size(), 1u);
     EXPECT_EQ(_log.Count("skipped key"), 3);
     EXPECT_TRUE(FilesStartingWith("prefs.db.damaged").empty());
+}
+
+TEST_F(KeyValueStoreTest, ARowThatCannotBeReadIsKeptUnderAnotherKeyBeforeItIsReplaced) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("good", 5);
+    }
+    Sql(DbPath(), "INSERT INTO prefs VALUES ('Game', 9, x'00ff')");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        EXPECT_FALSE(store.HasKey("Game"));
+        store.SetString("Game", "{}");
+        ASSERT_TRUE(store.Save());
+        store.SetString("Game", "{\"Nuts\":1}");
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(_log.Count("is kept under"), 1) << "kept once, before the first replacement";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, kind, hex(value) FROM prefs ORDER BY key", -1,
+                                 &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> found;
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        found.push_back(
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))).substr(0, 14) +
+            " " + std::to_string(sqlite3_column_int(rows, 1)) + " " +
+            reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(found, (std::vector<std::string>{"Game 0 7B224E757473223A317D",
+                                               "Game.replaced- 9 00FF", "good 1 35"}));
 }
 
 // A data folder the store cannot write: read-only where permissions bind, otherwise (as root)

@@ -259,7 +259,8 @@ TEST(Contacts, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {
         if (e.kind == "enter") throw std::runtime_error("boom");
     };
     s.Frames(30);
-    EXPECT_TRUE(capture.Contains("OnTriggerEnter of component on 'gate' failed: boom"));
+    EXPECT_TRUE(capture.Contains(
+        "OnTriggerEnter of Engine::PhysicsTest::ContactLog on 'gate' failed: boom"));
     EXPECT_EQ(s.ballLog->Count("enter"), 1);
     Log::SetQuiet(false);
 }

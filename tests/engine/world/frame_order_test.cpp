@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 
 namespace Engine {
@@ -175,6 +176,35 @@ TEST(FrameOrder, HooksKeepCreationOrderWhenOthersDieMidFrame) {
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(calls, (Calls{"d.create", "d.enable", "d.start", "a.update", "c.update", "d.update",
                             "a.late", "c.late", "d.late"}));
+}
+
+// A type's per-frame hooks are known from the type itself when it is made: an override that also
+// runs the base's empty body keeps being called, a hook overridden by a base class counts for
+// the classes derived from it, and components made by name from the registry tick the same.
+struct CallsBase : Component {
+    int Updates = 0;
+    void OnUpdate() override {
+        ++Updates;
+        Component::OnUpdate();
+    }
+};
+struct LateBase : Component {
+    int Lates = 0;
+    void OnLateUpdate() override { ++Lates; }
+};
+struct LateDerived : LateBase {};
+NR_COMPONENT_NAMED(CallsBase, "FrameOrderCallsBase");
+
+TEST(FrameOrder, HooksAreTheOnesTheTypeOverridesThroughAnyBase) {
+    World world;
+    auto* callsBase = world.CreateObject("a")->AddComponent<CallsBase>();
+    auto* derived = world.CreateObject("b")->AddComponent<LateDerived>();
+    auto* byName = static_cast<CallsBase*>(
+        world.CreateObject("c")->AddComponent(ComponentRegistry::Create("FrameOrderCallsBase")));
+    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
+    EXPECT_EQ(callsBase->Updates, 3);
+    EXPECT_EQ(derived->Lates, 3);
+    EXPECT_EQ(byName->Updates, 3);
 }
 
 TEST(Lifecycle, ActivationEnablingAndDeferredDestruction) {
