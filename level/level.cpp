@@ -60,6 +60,7 @@ void Level::OnCreate() {
     LevelData* record = Game::LevelData();
     if (index < 0 || index >= static_cast<std::int32_t>(layouts.size()) || !record)
         return GiveUp("no such level");
+    if (layouts[index].Path().empty()) return GiveUp("the level list names no file for it");
     auto layout = layouts[index].Get();
     Engine::Object* parent = Owner().Children().empty() ? &Owner() : Owner().Children().front();
     Engine::Object* copy = layout ? layout->Instantiate(GetWorld(), parent) : nullptr;

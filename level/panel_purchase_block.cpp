@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_controller.hpp"
 #include "core/utils/log_event.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
@@ -26,8 +27,8 @@ const BlockConfig* ConfigOf(::Block kind) {
 }  // namespace
 
 void PanelPurchaseBlock::Fields(Engine::FieldList& f) {
-    f("_image", _image)("_cost", _cost)("_bonus", _bonus)("_imageBuy", _imageBuy)("_imageToShop",
-                                                                                  _imageToShop);
+    f("_image", _image)("_cost", _cost)("_bonus", _bonus)("_imageBuy", _imageBuy)(
+        "_imageToShop", _imageToShop)("_soundBuy", _soundBuy);
 }
 
 void PanelPurchaseBlock::OnCreate() {
@@ -75,6 +76,7 @@ void PanelPurchaseBlock::OnClick() {
     for (BlockData& block : Game::BlocksData())
         if (block.Type == _type) block.IsPurchased = true;
     Game::Save();
+    if (_soundBuy) AudioController::PlaySound(_soundBuy, 1.0f);
     EventBuy.Register(_type);
     const BlocksRes::BlockRes* res = Game::BlocksRes()[_type];
     Analytics::LogEvent::Create("Buy block")
