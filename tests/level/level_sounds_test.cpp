@@ -51,7 +51,7 @@ TEST_P(LevelSounds, TheSolutionsActionsAreHeard) {
     const std::int64_t last = script.LastFrame() + 600;
     while (runner.FrameNumber() < last && !log.Heard("sounds/fanfare.wav")) {
         runner.Frame();
-        log.Poll();
+        log.Poll(runner.GetWorld());
     }
     ASSERT_TRUE(Game::LevelsData()[c.level - 1].Completed) << "the solution finished the level";
     std::string all;

@@ -1,5 +1,6 @@
-// What the audio controller has started, in order: read from its channels after every frame, so
-// a test can ask whether an action was heard after the one-shot channel of it has already gone.
+// What the world's channels have started, in order: the audio controller's and those of objects
+// that carry their own sound (an explosion), read after every frame, so a test can ask whether an
+// action was heard after the one-shot channel of it has already gone.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/world/object.hpp"
 #include "engine/world/weak.hpp"
+#include "engine/world/world.hpp"
 
 namespace Tests {
 
@@ -25,12 +27,14 @@ inline bool Sounding(const std::string& clip) {
 
 class SoundLog {
 public:
-    // Notes every clip that a channel plays now and did not play at the last look.
-    void Poll() {
+    // Notes every clip that a channel of `world` plays now and did not play at the last look.
+    void Poll(const Engine::World& world) {
         std::erase_if(_seen, [](const auto& s) { return !s.first; });
-        Engine::Object* controller = AudioController::Object();
-        if (!controller) return;
-        for (Engine::AudioChannel* channel : controller->GetComponents<Engine::AudioChannel>()) {
+        std::vector<Engine::AudioChannel*> channels;
+        for (Engine::Object* root : world.Roots())
+            for (auto* channel : root->GetComponentsInChildren<Engine::AudioChannel>())
+                channels.push_back(channel);
+        for (Engine::AudioChannel* channel : channels) {
             if (!channel->IsPlaying() || !channel->Clip()) continue;
             const std::string& path = channel->Clip()->Path();
             auto it = std::find_if(_seen.begin(), _seen.end(),

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                            double k = 0.02 + 0.25 * std::exp(-t * 8);
                            low += k * (noise.Next() - low);
                            double thump = std::exp(-t * 9) * Sine(55 - 25 * t, t);
-                           return std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
+                           return 0.85 * std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
                        }));
     }
 
