@@ -32,7 +32,7 @@ private:
     // Until the first switch the decorations keep the look the scene gave them.
     std::vector<Engine::Weak<Engine::Object>> showInGame;   // active only in Game mode
     std::vector<Engine::Weak<Engine::Object>> showInBuild;  // active only in Edit mode
-    std::shared_ptr<Engine::AudioClip> _sound;               // the car's first arrival
-    bool _sounded = false;                                   // in this run
+    std::shared_ptr<Engine::AudioClip> _sound;              // the car's first arrival
+    bool _sounded = false;                                  // in this run
     std::vector<Core::Subscription> _subscriptions;         // end with this component
 };

@@ -50,8 +50,8 @@ protected:
             prices[std::string(BlockName(c.Type()))] = static_cast<int>(c.Cost());
             if (c.Cost() == 0) owned.push_back(std::string(BlockName(c.Type())));
         }
-        plan = Engine::Json::parse(Read(std::string(NR_CONTENT_DIR) + "/levels/plan.json"),
-                                   nullptr, false);
+        plan = Engine::Json::parse(Read(std::string(NR_CONTENT_DIR) + "/levels/plan.json"), nullptr,
+                                   false);
         ASSERT_FALSE(plan.is_discarded()) << "plan.json does not parse";
         ASSERT_TRUE(plan.contains("levels"));
 
@@ -104,9 +104,11 @@ TEST_F(LevelPlan, TheReadmeTableIsWhatTheConfigurationAndThePlanGive) {
             EXPECT_EQ(std::count(owned.begin(), owned.end(), kind), 0) << kind << " bought twice";
             owned.push_back(kind);
             cost += prices[kind];
-            bought += (bought.empty() ? "" : ", ") + kind + " (" + std::to_string(prices[kind]) + ")";
+            bought +=
+                (bought.empty() ? "" : ", ") + kind + " (" + std::to_string(prices[kind]) + ")";
         }
-        EXPECT_EQ(row[3], bought.empty() ? "-" : bought) << "bought before it, at the configured price";
+        EXPECT_EQ(row[3], bought.empty() ? "-" : bought)
+            << "bought before it, at the configured price";
         EXPECT_LE(cost, nuts) << "the planned purchase is affordable";
         if (!bought.empty()) {
             EXPECT_EQ(row[4], std::to_string(nuts - cost)) << "left after buying";

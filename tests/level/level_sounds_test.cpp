@@ -61,16 +61,15 @@ TEST_P(LevelSounds, TheSolutionsActionsAreHeard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, LevelSounds,
-    ::testing::Values(
-        SoundCase{"BoardAndPlainStars",
-                  1,
-                  {"sounds/music_edit.mid", "sounds/ambient_meadow.ogg", "sounds/pop.wav",
-                   "sounds/drop.wav", "sounds/music_game.mid", "sounds/motor.wav",
-                   "sounds/gas.wav", "sounds/star.wav", "sounds/finish.wav",
-                   "sounds/fanfare.wav"}},
-        SoundCase{"BarrelAndBonus", 4, {"sounds/boom.wav", "sounds/nut.wav"}},
-        SoundCase{"FrozenStar", 5, {"sounds/star_frozen.wav", "sounds/thaw.wav"}},
-        SoundCase{"CirclingStar", 8, {"sounds/nut.wav", "sounds/star.wav"}}),
+    ::testing::Values(SoundCase{"BoardAndPlainStars",
+                                1,
+                                {"sounds/music_edit.mid", "sounds/ambient_meadow.ogg",
+                                 "sounds/pop.wav", "sounds/drop.wav", "sounds/music_game.mid",
+                                 "sounds/motor.wav", "sounds/gas.wav", "sounds/star.wav",
+                                 "sounds/finish.wav", "sounds/fanfare.wav"}},
+                      SoundCase{"BarrelAndBonus", 4, {"sounds/boom.wav", "sounds/nut.wav"}},
+                      SoundCase{"FrozenStar", 5, {"sounds/star_frozen.wav", "sounds/thaw.wav"}},
+                      SoundCase{"CirclingStar", 8, {"sounds/nut.wav", "sounds/star.wav"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

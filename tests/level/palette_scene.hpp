@@ -241,8 +241,8 @@ private:
         Write("config/BlocksRes.json", Engine::Json{{"_data", res}}.dump());
         Write("fx/bonus.json", R"({"name": "Bonus", "components": [{"type": "AnimBonus"}],
             "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
-        for (const char* sound : {"sounds/begin.wav", "sounds/end.wav", "sounds/bonus.wav",
-                                  "sounds/remove.wav"}) {
+        for (const char* sound :
+             {"sounds/begin.wav", "sounds/end.wav", "sounds/bonus.wav", "sounds/remove.wav"}) {
             auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 5000);  // five seconds
             Write(sound, std::string(bytes.begin(), bytes.end()));
         }
