@@ -54,7 +54,7 @@ protected:
         return Game::CarsConfig().front();
     }
     int BuyEvents() {
-        const auto& lines = Platform::AnalyticsService::Pending();
+        const auto& lines = Platform::AnalyticsService::Recent();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("\"Buy car\"") != std::string::npos;
         }));
@@ -112,7 +112,7 @@ TEST_F(CarsSceneTest, BuyingWithExactlyThePriceLeavesNoNutsAndOffersThePlayButto
     EXPECT_FALSE(Shown("ButtonBuy"));
     EXPECT_EQ(BuyEvents(), before + 1);
     EXPECT_TRUE(Tests::Sounding("sounds/buy.wav")) << "the purchase is heard";
-    const auto& lines = Platform::AnalyticsService::Pending();
+    const auto& lines = Platform::AnalyticsService::Recent();
     EXPECT_NE(lines.back().find("\"Type\":\"Cake\""), std::string::npos) << lines.back();
 }
 
