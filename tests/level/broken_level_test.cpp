@@ -1,5 +1,6 @@
-// A level file that cannot be played is refused with its name and the fault, and the game goes
-// back to the map instead of falling over.
+// A level that cannot be played (a file that is not there or not a level, a list entry naming no
+// file, a car without its template) is refused with the reason, and the game goes back to the map
+// instead of falling over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,6 @@
 #include "engine/diag/log.hpp"
 #include "engine/scene/scene_system.hpp"
 #include "engine/world/world.hpp"
-#include "level/car_engine.hpp"
-#include "level/level_config.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -63,9 +62,9 @@ TEST_F(BrokenLevelTest, AListEntryWithoutAFileIsRefusedByNumber) {
     }
 }
 
-// The chosen car has no template in the Level scene: the child still plays, with the first car,
-// and the log names the car.
-TEST_F(BrokenLevelTest, ACarWithoutATemplateLeavesTheFirstCarToDrive) {
+// The chosen car has no template in the Level scene: the level is refused like a broken one,
+// with a log line naming the car, and the game returns to the map.
+TEST_F(BrokenLevelTest, ACarWithoutATemplateIsRefusedByName) {
     // Premium, owned from the first launch, loses its template.
     std::string scene;
     {
@@ -81,21 +80,8 @@ TEST_F(BrokenLevelTest, ACarWithoutATemplateLeavesTheFirstCarToDrive) {
     Engine::LaunchOptions::Set("car", "Premium");
 
     Engine::Log::Capture log;
-    Engine::LaunchOptions::Set("level", "1");
-    Engine::RunOptions options;
-    options.headless = true;
-    options.scene = "Level";
-    options.contentDir = content;
-    options.dataDir = folder / "data";
-    Engine::Runner runner(options);
-    ASSERT_TRUE(runner.Start()) << runner.Error();
-    for (int i = 0; i < 30; ++i) runner.Frame();
-    EXPECT_TRUE(log.Contains("no car template for Premium")) << "the car is named";
-    EXPECT_EQ(runner.GetWorld().GetSystem<Engine::SceneSystem>()->ActiveScene(), "Level");
-    auto* layout = runner.GetWorld().FindComponent<LevelConfig>();
-    ASSERT_NE(layout, nullptr);
-    ASSERT_NE(layout->Car(), nullptr) << "a car stands at the start";
-    EXPECT_EQ(layout->Car()->Type(), Car::RedMini) << "the first template's car";
+    EXPECT_EQ(RunFirstLevel(), "Map");
+    EXPECT_TRUE(log.Contains("level 1 cannot be played: there is no car template for Premium"));
 }
 
 TEST_F(BrokenLevelTest, IsRefusedNamingTheFileAndTheGameReturnsToTheMap) {
