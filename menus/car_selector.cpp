@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "audio/audio_controller.hpp"
 #include "core/utils/log_event.hpp"
 #include "engine/data/fields.hpp"
@@ -54,6 +55,8 @@ void CarSelector::Fields(Engine::FieldList& f) {
 void CarSelector::OnCreate() {
     _changeNuts =
         Core::Subscription(Game::EventChangeNuts, Core::Bind<&CarSelector::OnChangeNuts>(this));
+    Pelluca::Ads::AdsController::ShowInterst();
+    Pelluca::Ads::AdsController::ShowBanner();
 }
 
 int CarSelector::CurrentIndex() const {
