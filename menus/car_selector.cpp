@@ -211,9 +211,7 @@ Engine::Routine CarSelector::Slide(bool right) {
 void CarSelector::OnClickBuy() {
     CarData* data = Game::CarData();
     const CarConfig* config = Game::CarConfig();
-    if (data && config && !data->IsPurchased && Game::TryDecNuts(config->Cost(), false)) {
-        data->IsPurchased = true;
-        Game::Save();
+    if (data && config && Game::TryPurchase(config->Cost(), data->IsPurchased)) {
         Analytics::LogEvent::Create("Buy car")
             .Param("Type", std::string(CarName(data->Type)))
             .Param("Description", config->Desc())
