@@ -21,13 +21,14 @@ public:
     Engine::Weak<Engine::Object> handObj;  // the hand (with its HelpHandMove); hidden until shown
 
 protected:
+    using Engine::Component::OnCreate;  // the handler below is another function of that name
     void OnEnable() override;
     void OnStart() override;
 
 private:
     // At the end of every period: shows the hand when nothing happened in it, else re-arms.
     Engine::Routine Wait();
-    void OnBlockCreated(const Engine::TemplateRef& block);
+    void OnCreate(const Engine::TemplateRef& block);
     void MoveItem(bool startDrag);
     void HideHand();
 
