@@ -7,6 +7,7 @@
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/app/window_state.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
@@ -121,6 +122,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else if (a.rfind("--", 0) == 0 && LaunchOptions::Find(a.substr(2))) {
             const auto* o = LaunchOptions::Find(a.substr(2));
             if (o->value.empty()) {
@@ -145,6 +147,11 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     SaveRecording();
+    if (_video && _video->HasWindow()) {
+        const Vec2 size = _video->WindowedSize();
+        SaveWindowState(_options.dataDir,
+                        {static_cast<int>(size.x), static_cast<int>(size.y), _video->Fullscreen()});
+    }
     Log::SetFilter(_savedFilter);
     _world.reset();
     if (_startupRan) Startup::Run(StartupPhase::Shutdown);
@@ -205,6 +212,7 @@ bool Runner::Start() {
         return true;
     }
     OpenDataFolder();
+    Log::Info("content from " + Content::Root().string());
     if (!_options.script.empty()) {
         _script = std::make_unique<InputScript>();
         std::string error;
@@ -221,8 +229,21 @@ bool Runner::Start() {
     video.headless = _options.headless;
     video.width = _options.width;
     video.height = _options.height;
+    video.icon = Content::Root() / "art/app/nutty-roads.svg";
+    if (!_options.headless && !_options.sizeGiven) {
+        if (auto remembered = LoadWindowState(_options.dataDir)) {
+            video.width = remembered->width;
+            video.height = remembered->height;
+            video.fullscreen = remembered->fullscreen;
+        }
+    }
     video.readableFrames = !_options.screenshot.empty();  // else a screen-sized texture spared
     _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
+    // A game nobody can see must not go on running: the player asked for a window.
+    if (!_options.headless && !_video->HasWindow())
+        return Fail(ExitBadInput,
+                    "no display to open the game's window on (is DISPLAY or WAYLAND_DISPLAY "
+                    "set?); --headless runs without one");
     _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
     _world->AddSystem(std::make_unique<Physics>());

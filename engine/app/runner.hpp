@@ -32,6 +32,7 @@ struct RunOptions {
     bool dumpPrefs = false;            // print the store as JSON lines and exit
     int width = 1280;                  // screen size in pixels
     int height = 720;
+    bool sizeGiven = false;  // --size: else a window takes its remembered size
     bool help = false;
 };
 

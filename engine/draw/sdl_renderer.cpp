@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/diag/log.hpp"
 #include "engine/draw/sprite.hpp"
@@ -104,6 +106,49 @@ void SdlRenderer::OpenWindow(const VideoOptions& options) {
     }
     SDL_GetRendererOutputSize(_sdl, &_width, &_height);
     SyncTarget();
+    if (!options.icon.empty()) SetIcon(options.icon);
+    _windowed = {float(options.width), float(options.height)};
+    if (options.fullscreen) SetFullscreen(true);
+}
+
+void SdlRenderer::SetIcon(const std::filesystem::path& svg) {
+    std::ifstream in(svg, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto picture = in ? SpriteData::MakeVector(svg.string(), text.str(), &error) : nullptr;
+    Argb pixels;
+    constexpr int kSide = 128;
+    if (!picture || !picture->Rasterise(kSide, kSide, pixels, &error)) {
+        Log::Warning("the window has no icon: " + svg.string() + ": " +
+                     (error.empty() ? "cannot be read" : error));
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), kSide, kSide, 32,
+                                                           kSide * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+}
+
+bool SdlRenderer::Fullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlRenderer::SetFullscreen(bool on) {
+    if (!_window || on == Fullscreen()) return;
+    if (on) _windowed = WindowedSize();
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
+}
+
+Vec2 SdlRenderer::WindowedSize() const {
+    if (!_window) return ScreenSize();
+    if (Fullscreen()) return _windowed;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {float(w), float(h)};
 }
 
 void SdlRenderer::OpenOffscreen() {
@@ -122,8 +167,12 @@ void SdlRenderer::OpenOffscreen() {
 
 void SdlRenderer::SyncTarget() {
     if (!_window || !_readable || !SDL_RenderTargetSupported(_sdl)) return;
+    // While the kept frame is the target, SDL gives the target's size, not the window's: the
+    // window is asked with the target set aside (nothing is queued between frames).
     int w = 0, h = 0;
+    if (_target) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_GetRendererOutputSize(_sdl, &w, &h);
+    if (_target) SDL_SetRenderTarget(_sdl, _target);
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (_target && w == _width && h == _height) return;

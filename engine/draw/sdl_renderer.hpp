@@ -45,6 +45,9 @@ public:
     // off-screen picture is made anew at once, and with it every texture.
     void Resize(int width, int height);
     SDL_Window* Window() const { return _window; }
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+    Vec2 WindowedSize() const;
 
     // Follows the window's size and clears to `clear`.
     void BeginFrame(Color clear);
@@ -56,6 +59,7 @@ public:
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen();
+    void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
 
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<TextDrawer> _text;
     bool _ttf = false;
     std::filesystem::path _font;
+    Vec2 _windowed;  // the window's size before it went full screen
 };
 
 }  // namespace Engine
