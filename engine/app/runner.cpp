@@ -61,6 +61,7 @@ std::string UsageText() {
         "  --screenshot FILE   write the last frame as PNG (with --frames)\n"
         "  --record FILE       write the run's pointer, touch and key events as a script\n"
         "  --world-hash        print a hash of every physics body's state at the end\n"
+        "  --first-frame-time  print when the first frame was presented (monotonic clock)\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --dump-prefs        print every stored key and value as JSON lines and exit\n";
     for (const auto& o : LaunchOptions::Registered()) {
@@ -89,6 +90,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             out.dumpPrefs = true;
         else if (a == "--world-hash")
             out.worldHash = true;
+        else if (a == "--first-frame-time")
+            out.firstFrameTime = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
         else if (a == "--data-dir") {
@@ -280,6 +283,15 @@ void Runner::Frame() {
     }
     const double began = _world->GetTime().RealTime;
     _world->RunFrame(seconds);
+    if (_options.firstFrameTime && _frame == 1) {
+        // For the start-up benchmark: nanoseconds of the system's monotonic clock, which the
+        // program that started this one reads as well.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first-frame %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    }
     if (_recorder) _recorder->Take(began, _world->GetSystem<InputSystem>()->State());
     if (!_options.screenshot.empty() && _frame == _options.frames) {
         if (EncodePng(_video->CaptureScreen(), _options.screenshot))

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/diag/log.hpp"
+#include "engine/draw/draw_calls.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/text_drawer.hpp"
@@ -203,9 +204,12 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     _textures->BeginFrame();
     _text->BeginFrame();
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderClear(_sdl);
+    ClearScreen(_sdl, _calls, Byte(clear.r), Byte(clear.g), Byte(clear.b));
+}
+
+void SdlRenderer::RecordCalls(DrawCallLog* log) {
+    _calls = log;
+    _text->SetLog(log);
 }
 
 void SdlRenderer::Present(Image* capture) {
@@ -271,43 +275,35 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec
     const float px = dest.x + center.x, py = dest.y + center.y;
     if (px + radius < 0 || py + radius < 0 || px - radius > _width || py - radius > _height) return;
 
-    const auto* data = dynamic_cast<const SpriteData*>(&sprite);
-    if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
-    SDL_Texture* texture = _textures->Get(*data, dest.w, dest.h, grey);
-    if (!texture && !data->IsPlaceholder()) {
-        data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
-        texture = _textures->Get(*data, dest.w, dest.h, grey);
-    }
-    if (!texture) return;
-    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    // An unturned picture goes to whole pixels, which keeps it sharp; a vector picture is
+    // rasterised at exactly that size, so the copy is 1:1 and takes SDL's unscaled blit.
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    Rect d = dest;
     if (degrees == 0) {
-        // Whole pixels keep pictures rasterised at their drawn size sharp.
-        SDL_FRect d{std::round(dest.x), std::round(dest.y), std::round(dest.x + dest.w),
-                    std::round(dest.y + dest.h)};
+        d = {std::round(dest.x), std::round(dest.y), std::round(dest.x + dest.w),
+             std::round(dest.y + dest.h)};
         d.w -= d.x;
         d.h -= d.y;
-        if (flip == 0)
-            SDL_RenderCopyF(_sdl, texture, nullptr, &d);
-        else
-            SDL_RenderCopyExF(_sdl, texture, nullptr, &d, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        return;
+        if (d.w <= 0 || d.h <= 0) return;
     }
-    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-    SDL_FPoint c{center.x, center.y};
+    const auto* data = dynamic_cast<const SpriteData*>(&sprite);
+    if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+    SDL_Texture* texture = _textures->Get(*data, d.w, d.h, grey);
+    if (!texture && !data->IsPlaceholder()) {
+        data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+        texture = _textures->Get(*data, d.w, d.h, grey);
+    }
+    if (!texture) return;
     // Screen y grows downwards, so counter-clockwise in the world is clockwise for SDL negated.
-    SDL_RenderCopyExF(_sdl, texture, nullptr, &d, -degrees, &c,
-                      static_cast<SDL_RendererFlip>(flip));
+    CopyTexture(_sdl, _calls, texture, d, degrees == 0 ? 0.0 : -degrees,
+                degrees == 0 ? nullptr : &center, flip, Byte(tint.r), Byte(tint.g), Byte(tint.b),
+                Byte(tint.a));
 }
 
 void SdlRenderer::FillRect(Rect dest, Color color) {
     if (color.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
-    SDL_SetRenderDrawBlendMode(_sdl, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-    SDL_RenderFillRectF(_sdl, &d);
+    FillScreenRect(_sdl, _calls, dest, Byte(color.r), Byte(color.g), Byte(color.b),
+                   color.a >= 1 ? 255 : Byte(color.a));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
