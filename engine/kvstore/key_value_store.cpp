@@ -439,8 +439,17 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason, bool load) {
 KeyValueStore::Outcome KeyValueStore::Load(sqlite3* db, std::string& reason) {
     _values.clear();
     _unreadable.clear();
+    // A store created by a launch that ended before its first commit holds no table yet: it is
+    // empty, not unreadable.
+    std::string tables;
+    int rc = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(db);
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    if (tables == "0") return Outcome::Ok;
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorOf(db);
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
