@@ -158,10 +158,7 @@ bool Runner::Fail(int code, std::string error) {
     _exitCode = code;
     _error = std::move(error);
     // The game quiets its log after the first scene; why it cannot start must still be seen.
-    Log::Level filter = Log::Filter();
-    if (filter > Log::Level::Error) Log::SetFilter(Log::Level::Error);
-    Log::Error(_error);
-    Log::SetFilter(filter);
+    Log::Refused(_error);
     return false;
 }
 

@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> Resolve(std::string_view relative) {
         if (depth < 0) escapes = true;
     }
     if (escapes) {
-        Log::Error("content path refused: '" + std::string(relative) + "'");
+        Log::Refused("content path refused: '" + std::string(relative) + "'");
         return std::nullopt;
     }
     return Root() / rel.lexically_normal();
@@ -42,9 +42,16 @@ std::optional<std::filesystem::path> Resolve(std::string_view relative) {
 std::optional<std::string> ReadText(std::string_view relative) {
     auto path = Resolve(relative);
     if (!path) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        Log::Refused("content file " + path->string() + " refused: larger than " +
+                     std::to_string(kMaxFileBytes >> 20) + " MiB");
+        return std::nullopt;
+    }
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        Log::Error("cannot read content file " + path->string());
+        Log::Refused("cannot read content file " + path->string());
         return std::nullopt;
     }
     std::ostringstream text;

@@ -28,6 +28,14 @@ void SetQuiet(bool quiet);
 
 void Write(Level level, std::string_view message);
 
+// A piece of content or outside input refused (a broken level, window, picture, script): an
+// error line that every filter keeps, so a fault found after the game quietened its log still
+// leaves its trace.
+void Refused(std::string_view message);
+
+// Both of the above: `kept` lines pass any filter.
+void WriteLine(Level level, std::string_view message, bool kept);
+
 inline void Debug(std::string_view message) {
     Write(Level::Debug, message);
 }
@@ -59,7 +67,7 @@ public:
     int Count(std::string_view text) const;
 
 private:
-    friend void Write(Level, std::string_view);
+    friend void WriteLine(Level, std::string_view, bool kept);
     std::vector<std::string> _lines;
     Capture* _previous;
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/draw/svg_budget.hpp"
 #include "engine/image/image.hpp"
 
 namespace Engine {
@@ -140,6 +141,10 @@ std::shared_ptr<SpriteData> SpriteData::MakePlaceholder(std::string path) {
 
 std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::string& document,
                                                    std::string* error) {
+    if (std::string fault = SvgBudgetFault(document); !fault.empty()) {
+        if (error) *error = "SVG refused: " + fault;
+        return nullptr;
+    }
     RsvgHandle* handle = Parse(document, error);
     if (!handle) return nullptr;
     double w = 0, h = 0;
