@@ -15,8 +15,7 @@ bool OrderAds::Load(std::vector<std::string>& order) {
     std::optional<std::string> text = Engine::Prefs::TryGetString(ORDER_NAME);
     if (!text) return false;
     Engine::Json json = Engine::ParseJson(*text).value_or(Engine::Json());
-    if (!json.is_object() || !json.contains("list") ||
-        !json["list"].is_array()) {
+    if (!json.is_object() || !json.contains("list") || !json["list"].is_array()) {
         Engine::Log::Warning("ADS! the saved ad order is unreadable, the configured one is used: " +
                              text->substr(0, 200));
         return false;

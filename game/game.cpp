@@ -159,9 +159,9 @@ std::string GameConfig::Check() const {
         for (std::size_t i = 0; i < list.size(); ++i)
             for (std::size_t k = 0; k < i; ++k)
                 if (list[k].Type() == list[i].Type())
-                    return "/" + std::string(name) + "/" + std::to_string(i) + "/_type: " +
-                           std::string(kindName(list[i].Type())) + " is configured twice (also at " +
-                           std::to_string(k) + ")";
+                    return "/" + std::string(name) + "/" + std::to_string(i) +
+                           "/_type: " + std::string(kindName(list[i].Type())) +
+                           " is configured twice (also at " + std::to_string(k) + ")";
         return {};
     };
     if (auto fault = twice(_cars, "_cars", [](::Car c) { return CarName(c); }); !fault.empty())

@@ -47,8 +47,8 @@ public:
 
     template <class V>
     void Fields(V& f) {
-        f("_type", _type, Engine::FieldRange::Between(0, BlockCount - 1))("_cost", _cost)(
-            "_bonus", _bonus);
+        f("_type", _type, Engine::FieldRange::Between(0, BlockCount - 1))("_cost", _cost)("_bonus",
+                                                                                          _bonus);
     }
 
 private:

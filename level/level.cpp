@@ -50,7 +50,7 @@ const Engine::Template* Level::CarTemplate() const {
 }
 
 void Level::GiveUp(const std::string& why) {
-    Engine::Log::Refused("level " + std::to_string(Game::Level() + 1) + " cannot be played: " + why);
+    Engine::Log::Error("level " + std::to_string(Game::Level() + 1) + " cannot be played: " + why);
     SwitcherScene::EventSwitch.Register(std::string(SceneName(TypeScene::Map)));
 }
 

@@ -8,8 +8,8 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/data/content.hpp"
-#include "engine/data/json_reader.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
 

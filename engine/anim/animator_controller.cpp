@@ -291,10 +291,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
         std::string error;
         controller = Parse(*text, &error);
         if (!controller)
-            Log::Refused("animation asset " + std::string(path) + " is broken at " + error +
+            Log::Error("animation asset " + std::string(path) + " is broken at " + error +
                        "; it animates nothing");
     } else {
-        Log::Refused("animation asset " + std::string(path) + " is missing; it animates nothing");
+        Log::Error("animation asset " + std::string(path) + " is missing; it animates nothing");
     }
     if (!controller) controller = std::make_shared<AnimatorController>();
     cache.emplace(std::string(path), controller);

@@ -70,17 +70,17 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view path) {
     auto size = std::filesystem::file_size(*file, ec);
     std::ifstream in(*file, std::ios::binary);
     if (ec || !in) {
-        Log::Refused("sound '" + name + "': cannot read " + file->string());
+        Log::Error("sound '" + name + "': cannot read " + file->string());
         return silent();
     }
     if (size > kMaxFileBytes) {
-        Log::Refused("sound '" + name + "': " + file->string() + " is too large (" +
+        Log::Error("sound '" + name + "': " + file->string() + " is too large (" +
                    std::to_string(size) + " bytes)");
         return silent();
     }
     std::vector<std::uint8_t> bytes(size);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        Log::Refused("sound '" + name + "': cannot read " + file->string());
+        Log::Error("sound '" + name + "': cannot read " + file->string());
         return silent();
     }
 
@@ -102,12 +102,12 @@ std::shared_ptr<AudioClip> AudioClip::Read(std::string_view path) {
             format = Format::Midi;
             break;
         case AudioFormat::Kind::Unknown:
-            Log::Refused("sound '" + name + "': " + file->string() +
+            Log::Error("sound '" + name + "': " + file->string() +
                        " is not a WAV, Ogg or MIDI file");
             return silent();
     }
     if (!seconds) {
-        Log::Refused("sound '" + name + "': damaged " + KindName(kind) + " file " + file->string() +
+        Log::Error("sound '" + name + "': damaged " + KindName(kind) + " file " + file->string() +
                    ": " + error);
         return silent();
     }

@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> Resolve(std::string_view relative) {
         if (depth < 0) escapes = true;
     }
     if (escapes) {
-        Log::Refused("content path refused: '" + std::string(relative) + "'");
+        Log::Error("content path refused: '" + std::string(relative) + "'");
         return std::nullopt;
     }
     return Root() / rel.lexically_normal();
@@ -45,13 +45,13 @@ std::optional<std::string> ReadText(std::string_view relative) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(*path, ec);
     if (!ec && size > kMaxFileBytes) {
-        Log::Refused("content file " + path->string() + " refused: larger than " +
-                     std::to_string(kMaxFileBytes >> 20) + " MiB");
+        Log::Error("content file " + path->string() + " refused: larger than " +
+                   std::to_string(kMaxFileBytes >> 20) + " MiB");
         return std::nullopt;
     }
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        Log::Refused("cannot read content file " + path->string());
+        Log::Error("cannot read content file " + path->string());
         return std::nullopt;
     }
     std::ostringstream text;

@@ -68,8 +68,7 @@ std::string TextPlace(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error,
-                              const JsonLimits& limits) {
+std::optional<Json> ParseJson(std::string_view text, std::string* error, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes) {
         if (error)
             *error = "larger than " + std::to_string(limits.maxBytes >> 10) + " KiB (" +

@@ -307,7 +307,7 @@ Object* Template::Instantiate(World& world, Object* parent) const {
     world.BeginBatch();
     std::string error;
     Object* o = Build(world, parent, &error);
-    if (!o) Log::Refused(error);  // only when the files changed since they were checked
+    if (!o) Log::Error(error);  // only when the files changed since they were checked
     world.EndBatch();
     return o;
 }
@@ -319,7 +319,7 @@ Object* Template::Instantiate(World& world, Object* parent, Vec2 position) const
     if (o)
         o->SetLocalPosition(position);
     else
-        Log::Refused(error);
+        Log::Error(error);
     world.EndBatch();
     return o;
 }
@@ -328,7 +328,7 @@ std::shared_ptr<const Template> TemplateRef::Get() const {
     if (!_loaded && !_path.empty()) {
         std::string error;
         _loaded = Template::Load(_path, &error);
-        if (!_loaded) Log::Refused(error);
+        if (!_loaded) Log::Error(error);
     }
     return _loaded;
 }

@@ -68,10 +68,10 @@ void SetQuiet(bool quiet) {
     State().quiet = quiet;
 }
 
-void WriteLine(Level level, std::string_view message, bool kept) {
+void Write(Level level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.filter && !kept) return;
+    if (level < s.filter && level < Level::Error) return;
     // Built by appending: g++ 12 at -O3 reports a false overlap (-Wrestrict) for a chain of
     // operator+ here, which fails the release build.
     std::string line;
@@ -83,14 +83,6 @@ void WriteLine(Level level, std::string_view message, bool kept) {
         std::fflush(s.file);
     }
     if (s.capture) s.capture->_lines.push_back(std::move(line));
-}
-
-void Write(Level level, std::string_view message) {
-    WriteLine(level, message, false);
-}
-
-void Refused(std::string_view message) {
-    WriteLine(Level::Error, message, true);
 }
 
 Capture::Capture() {

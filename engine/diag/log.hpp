@@ -16,6 +16,8 @@ enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3, Exception = 4 };
 std::string_view LevelName(Level level);
 
 // Lines below `minimum` are dropped everywhere (stderr, file and capture). Default: Info.
+// Errors and exceptions pass every filter: a fault (a level, a picture or a window refused after
+// the game quietened its log) must always leave its trace.
 void SetFilter(Level minimum);
 Level Filter();
 
@@ -27,14 +29,6 @@ bool SetFile(const std::filesystem::path& path);
 void SetQuiet(bool quiet);
 
 void Write(Level level, std::string_view message);
-
-// A piece of content or outside input refused (a broken level, window, picture, script): an
-// error line that every filter keeps, so a fault found after the game quietened its log still
-// leaves its trace.
-void Refused(std::string_view message);
-
-// Both of the above: `kept` lines pass any filter.
-void WriteLine(Level level, std::string_view message, bool kept);
 
 inline void Debug(std::string_view message) {
     Write(Level::Debug, message);
@@ -67,7 +61,7 @@ public:
     int Count(std::string_view text) const;
 
 private:
-    friend void WriteLine(Level, std::string_view, bool kept);
+    friend void Write(Level, std::string_view);
     std::vector<std::string> _lines;
     Capture* _previous;
 };

@@ -100,7 +100,7 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view contentPath, float r
     if (auto file = Content::Resolve(path)) {  // a refused path has been logged already
         std::string error;
         sprite = LoadFile(path, *file, error);
-        if (!sprite) Log::Refused("sprite " + path + ": " + error + "; drawing a placeholder");
+        if (!sprite) Log::Error("sprite " + path + ": " + error + "; drawing a placeholder");
     }
     if (!sprite) sprite = SpriteData::MakePlaceholder(path);
     sprite->_rasterScale = rasterScale;

@@ -141,12 +141,14 @@ std::shared_ptr<SpriteData> SpriteData::MakePlaceholder(std::string path) {
 
 std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::string& document,
                                                    std::string* error) {
+    RsvgHandle* handle = Parse(document, error);
+    if (!handle) return nullptr;
+    // Parsing leaves <use> unexpanded; drawing would expand it.
     if (std::string fault = SvgBudgetFault(document); !fault.empty()) {
+        g_object_unref(handle);
         if (error) *error = "SVG refused: " + fault;
         return nullptr;
     }
-    RsvgHandle* handle = Parse(document, error);
-    if (!handle) return nullptr;
     double w = 0, h = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;

@@ -43,8 +43,8 @@ void Start(GMarkupParseContext*, const gchar* name, const gchar** names, const g
     const bool isUse = std::strcmp(name, "use") == 0 || std::strcmp(name, "svg:use") == 0;
     for (int i = 0; names[i]; ++i) {
         if (std::strcmp(names[i], "id") == 0) e.id = values[i];
-        if (isUse && (std::strcmp(names[i], "href") == 0 ||
-                      std::strcmp(names[i], "xlink:href") == 0) &&
+        if (isUse &&
+            (std::strcmp(names[i], "href") == 0 || std::strcmp(names[i], "xlink:href") == 0) &&
             values[i][0] == '#')
             e.use = values[i] + 1;
     }
@@ -88,7 +88,8 @@ public:
             if (n > _budget || !fault.empty()) return _budget + 1;
         }
         if (!e.use.empty()) {
-            if (auto it = _ids.find(e.use); it != _ids.end()) n += Count(it->second, fault, depth + 1);
+            if (auto it = _ids.find(e.use); it != _ids.end())
+                n += Count(it->second, fault, depth + 1);
             if (n > _budget || !fault.empty()) return _budget + 1;
         }
         _state[index] = 2;
@@ -110,18 +111,17 @@ std::string SvgBudgetFault(std::string_view document, std::size_t budget) {
     const GMarkupParser parser{Start, End, nullptr, nullptr, nullptr};
     tree.context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &tree, nullptr);
     GError* error = nullptr;
-    const bool parsed = g_markup_parse_context_parse(tree.context, document.data(),
-                                                     static_cast<gssize>(document.size()),
-                                                     &error) &&
-                        g_markup_parse_context_end_parse(tree.context, &error);
+    const bool parsed =
+        g_markup_parse_context_parse(tree.context, document.data(),
+                                     static_cast<gssize>(document.size()), &error) &&
+        g_markup_parse_context_end_parse(tree.context, &error);
     g_markup_parse_context_free(tree.context);
     if (!parsed) {
         std::string why = error ? error->message : "not XML";
         if (error) g_error_free(error);
         return "not XML that can be checked: " + why;
     }
-    if (tree.elements.size() > budget)
-        return "more than " + std::to_string(budget) + " elements";
+    if (tree.elements.size() > budget) return "more than " + std::to_string(budget) + " elements";
     // Counted from the last element back, so children (which come after their parents) are
     // counted before them and only <use> chains nest the counting.
     Counter counter(tree, budget);

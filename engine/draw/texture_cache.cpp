@@ -27,7 +27,7 @@ int TextureCache::RasterSize(float pixels) {
 
 void TextureCache::Warn(const SpriteData& sprite, const std::string& message) {
     if (!_warned.insert(sprite.Serial()).second) return;
-    Log::Refused("sprite " + (sprite.Path().empty() ? std::string("(placeholder)") : sprite.Path()) +
+    Log::Error("sprite " + (sprite.Path().empty() ? std::string("(placeholder)") : sprite.Path()) +
                ": " + message);
 }
 

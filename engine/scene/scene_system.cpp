@@ -25,7 +25,7 @@ std::shared_ptr<const SceneLoad> SceneSystem::LoadAsync(const std::string& name)
     if (!IsPlainName(name)) {
         load->done = load->failed = true;
         load->error = "scene name refused: '" + name + "'";
-        Log::Refused(load->error);
+        Log::Error(load->error);
         return load;
     }
     if (_pending) {
@@ -55,7 +55,7 @@ void SceneSystem::OnFrameStart(World& world) {
     if (!error.empty()) {
         load->failed = true;
         load->error = error;
-        Log::Refused("scene " + load->name + " not loaded: " + error);
+        Log::Error("scene " + load->name + " not loaded: " + error);
     }
 }
 

@@ -76,10 +76,10 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
          "numbers"},
         {"a rotation beyond a float on a star", "stars/star.json",
          [](std::string t) { return Replaced(t, "{", "{\"rotation\": 1e39,"); },
-         "--scene Level --level 1", 0, "stars/star.json: /rotation: 1e39 is beyond the range"},
+         "--scene Level --level 1", 0, "stars/star.json: /rotation: 1e+39 is beyond the range"},
         {"a rotation beyond any turn", "stars/star.json",
          [](std::string t) { return Replaced(t, "{", "{\"rotation\": 1e30,"); },
-         "--scene Level --level 1", 0, "stars/star.json: /rotation: 1e30 is out of range"},
+         "--scene Level --level 1", 0, "stars/star.json: /rotation: 1e+30 is out of range"},
         {"an SVG whose <use> copies double forty times", "art/ui/play.svg",
          [](std::string) { return DoublingSvg(); }, "", 0,
          "sprite art/ui/play.svg: SVG refused: <use> copies expand to more than 200000 "
@@ -93,7 +93,7 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
          "1000000"},
         {"a car speed beyond a float", "config/Game.json",
          [](std::string t) { return Replaced(t, "600.0", "1e308"); }, "", 2,
-         "config/Game.json: /_cars/0/_speed: 1e308 is beyond the range of numbers"},
+         "config/Game.json: /_cars/0/_speed: 1e+308 is beyond the range of numbers"},
         {"a car driving backwards", "config/Game.json",
          [](std::string t) { return Replaced(t, "600.0", "-600.0"); }, "", 2,
          "config/Game.json: /_cars/0/_speed: -600.0 is out of range: it must be between 0 and "
@@ -108,8 +108,8 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
          [](std::string t) { return Replaced(t, "\"name\"", "\"name\" \"x\""); }, "", 2,
          "scenes/Main.json: line 2, column 11: syntax error while parsing object separator"},
         {"a syntax error in the configuration", "config/Game.json",
-         [](std::string t) { return Replaced(t, "\"_factorNutsForStar\": 5,", "\"x\": 5,,"); },
-         "", 2, "config/Game.json: line 2, column 11: syntax error while parsing object key"},
+         [](std::string t) { return Replaced(t, "\"_factorNutsForStar\": 5,", "\"x\": 5,,"); }, "",
+         2, "config/Game.json: line 2, column 10: syntax error while parsing object key"},
         {"a syntax error in a script", "script.json",
          [](std::string) { return "{\"events\": [\n  {\"frame\": 1,}\n]}"; }, "", 2,
          "script.json: line 2, column 15: syntax error while parsing object key"},
@@ -136,18 +136,26 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
 }
 
 // A scene with every number zeroed: no size, no scale, a camera that sees nothing. It is
-// refused or drawn, but never makes the largest picture the limits allow.
-TEST(ContentRefusal, ASceneWithEveryNumberZeroedRasterisesNothingHuge) {
-    Tests::TempFolder folder;
-    const fs::path content = folder / "content";
-    fs::copy(fs::path(NR_CONTENT_DIR), content, fs::copy_options::recursive);
-    const fs::path main = content / "scenes/Main.json";
-    Tests::WriteFile(main, Zeroed(Tests::ReadFile(main)));
-    const auto [status, output] =
-        Tests::RunGame("--headless --frames 30 --content-dir " + content.string() +
-                       " --data-dir " + (folder / "data").string() + " 2>&1");
-    EXPECT_TRUE(status == 0 || status == 2) << output;
-    EXPECT_EQ(output.find("beyond the rasterising limits"), std::string::npos) << output;
+// refused at its place or drawn, but never makes a picture beyond the rasterising limits.
+TEST(ContentRefusal, ASceneWithEveryNumberZeroedIsRefusedOrDrawnButNeverHuge) {
+    for (const char* scene : {"Main", "Cars", "Map", "Level", "Sandbox"}) {
+        SCOPED_TRACE(scene);
+        Tests::TempFolder folder;
+        const fs::path content = folder / "content";
+        fs::copy(fs::path(NR_CONTENT_DIR), content, fs::copy_options::recursive);
+        const fs::path file = content / "scenes" / (std::string(scene) + ".json");
+        Tests::WriteFile(file, Zeroed(Tests::ReadFile(file)));
+        const auto [status, output] = Tests::RunGame(
+            "--headless --frames 30 --scene " + std::string(scene) + " --level 1 --content-dir " +
+            content.string() + " --data-dir " + (folder / "data").string() + " 2>&1");
+        if (status == 2) {
+            EXPECT_NE(output.find("scenes/" + std::string(scene) + ".json: /"), std::string::npos)
+                << output;
+        } else {
+            EXPECT_EQ(status, 0) << output;
+        }
+        EXPECT_EQ(output.find("beyond the rasterising limits"), std::string::npos) << output;
+    }
 }
 
 }  // namespace
