@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "audio/audio_controller.hpp"
 #include "core/scenes/switcher_scene.hpp"
 #include "core/scenes/type_scene.hpp"
@@ -104,6 +105,8 @@ void Level::OnCreate() {
                                 Core::Bind<&Level::OnAddBonusBlock>(this));
     _subscriptions.emplace_back(EventSwitchMode, Core::Bind<&Level::OnSwitchMode>(this));
     _subscribed = true;
+    // Only the banner: a full-screen ad never comes in the middle of play.
+    Pelluca::Ads::AdsController::ShowBanner();
 }
 
 void Level::OnStart() {

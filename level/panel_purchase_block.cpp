@@ -1,5 +1,6 @@
 #include "level/panel_purchase_block.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/utils/log_event.hpp"
@@ -71,10 +72,11 @@ bool PanelPurchaseBlock::ShowsBuy() const {
 
 void PanelPurchaseBlock::OnClick() {
     const BlockConfig* config = ConfigOf(_type);
-    if (!config || !Game::TryDecNuts(config->Cost(), false)) return;
-    for (BlockData& block : Game::BlocksData())
-        if (block.Type == _type) block.IsPurchased = true;
-    Game::Save();
+    auto& owned = Game::BlocksData();
+    auto entry = std::find_if(owned.begin(), owned.end(),
+                              [&](const BlockData& block) { return block.Type == _type; });
+    if (!config || entry == owned.end() || !Game::TryPurchase(config->Cost(), entry->IsPurchased))
+        return;
     EventBuy.Register(_type);
     const BlocksRes::BlockRes* res = Game::BlocksRes()[_type];
     Analytics::LogEvent::Create("Buy block")

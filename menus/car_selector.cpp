@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "audio/audio_controller.hpp"
 #include "core/utils/log_event.hpp"
 #include "engine/data/fields.hpp"
@@ -54,6 +55,8 @@ void CarSelector::Fields(Engine::FieldList& f) {
 void CarSelector::OnCreate() {
     _changeNuts =
         Core::Subscription(Game::EventChangeNuts, Core::Bind<&CarSelector::OnChangeNuts>(this));
+    Pelluca::Ads::AdsController::ShowInterst();
+    Pelluca::Ads::AdsController::ShowBanner();
 }
 
 int CarSelector::CurrentIndex() const {
@@ -208,9 +211,7 @@ Engine::Routine CarSelector::Slide(bool right) {
 void CarSelector::OnClickBuy() {
     CarData* data = Game::CarData();
     const CarConfig* config = Game::CarConfig();
-    if (data && config && !data->IsPurchased && Game::TryDecNuts(config->Cost(), false)) {
-        data->IsPurchased = true;
-        Game::Save();
+    if (data && config && Game::TryPurchase(config->Cost(), data->IsPurchased)) {
         Analytics::LogEvent::Create("Buy car")
             .Param("Type", std::string(CarName(data->Type)))
             .Param("Description", config->Desc())

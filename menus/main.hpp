@@ -1,7 +1,10 @@
-// The main screen's own component. Entering the screen is where the ads controller is asked
-// for an interstitial; that call arrives with the ads controller.
+// The main screen's own component: entering the screen asks the ads controller for an
+// interstitial (which the pacing refuses for a while after the first run and between ads).
 #pragma once
 
 #include "engine/world/component.hpp"
 
-class Main : public Engine::Component {};
+class Main : public Engine::Component {
+protected:
+    void OnStart() override;
+};

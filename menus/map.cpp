@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ads_controller.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/ui/canvas.hpp"
@@ -99,6 +100,8 @@ void Map::OnStart() {
         Engine::RectTransform* content = scroll->Content();
         content->SetAnchoredPosition({w * 0.5f - x, content->AnchoredPosition().y});
     }
+    Pelluca::Ads::AdsController::ShowInterst();
+    Pelluca::Ads::AdsController::ShowBanner();
 }
 
 void Map::Call(float) {

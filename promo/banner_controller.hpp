@@ -1,8 +1,8 @@
 // The promo banner's place at the top of a screen (a UI rectangle tagged "banner"): its
 // presence makes the advertising layer show a banner there, and when the house ads fill the
-// slot it draws the house banner picture there. The promotion feed's own picture and address
-// are not known in this build: SetPicture is where they come in; until then the localised
-// default picture shows.
+// slot it draws the house banner picture there: the promotion feed's top banner and its address
+// (cached from an earlier run, or fresh from this run's feed), else the default picture of the
+// device's language.
 #pragma once
 
 #include <memory>

@@ -16,8 +16,8 @@ void MoreGamesButton::Fields(Engine::FieldList& f) {
 }
 
 void MoreGamesButton::OnStart() {
-    _url = defaltAndroid;
     if (!_ico.Get()) _ico = GetComponent<Engine::UiImage>();
+    Apply(nullptr, defaltAndroid);
     if (auto* button = GetComponent<Engine::Button>())
         button->OnClick().AddListener(this, [this] { onClick(); });
     if (MoreGamesController::IsLoaded)
@@ -34,6 +34,11 @@ Engine::Routine MoreGamesButton::Waiting() {
 void MoreGamesButton::Apply(std::shared_ptr<const Engine::Sprite> sprite, const std::string& url) {
     if (auto* icon = _ico.Get()) icon->SetOverrideSprite(std::move(sprite));
     _url = url;
+    // A button that would open nothing is not shown: a child would press it again and again.
+    const bool shown = !_url.empty();
+    if (auto* icon = _ico.Get()) icon->SetEnabled(shown);
+    if (auto* image = GetComponent<Engine::UiImage>()) image->SetEnabled(shown);
+    if (auto* button = GetComponent<Engine::Button>()) button->SetEnabled(shown);
 }
 
 void MoreGamesButton::onClick() {

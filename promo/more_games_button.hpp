@@ -1,5 +1,6 @@
 // The more-games button: it shows the promoted app's icon once this run's feed has brought one,
-// and opens its address (or the default one until then) when pressed.
+// and opens its address (or the default one until then) when pressed. With no address to open
+// (no default set and no feed yet) it is not shown.
 #pragma once
 
 #include <memory>

@@ -58,6 +58,10 @@ public:
     static void SetSettings(PromoSettings settings) { State().settings = std::move(settings); }
     static void Reset();  // forgets everything of this run (tests)
 
+    // Takes a feed's body as if it had just arrived: parses it, publishes its pictures and
+    // caches them. Runs within the frame that calls it (the benchmarks time it so).
+    static void Process(const std::string& body);
+
 protected:
     void OnStart() override;
 
@@ -72,7 +76,6 @@ private:
     Engine::Routine WaitMOreGamefromMemory();
     Engine::Routine Load();
     Engine::Routine Fetch();
-    void Process(const std::string& body);
 
     std::unique_ptr<Engine::WebRequest> _request;
 };

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "ads/ads_controller.hpp"
 #include "core/utils/string_ext.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
@@ -40,10 +41,14 @@ void ButtonSaveScreenshot::OnCreate() {
 
 void ButtonSaveScreenshot::OnClick() {
     Engine::Log::Info("ScreeShot to Android start.");
-    // The advertising banner is hidden here for the capture, and shown again when it is done.
+    // The advertising banner stays out of the picture: hidden for the capture, shown again
+    // once the frame has been read.
+    Pelluca::Ads::AdsController::ShowBanner();
+    Pelluca::Ads::AdsController::HideBanner();
     auto* video = GetWorld().GetSystem<Engine::VideoSystem>();
     if (!video) {
         Engine::Log::Error("screenshot: this world draws nothing");
+        Pelluca::Ads::AdsController::ShowBanner();
     } else {
         // Dropped, not followed, if the button is gone by the time the frame is drawn.
         Engine::Weak<ButtonSaveScreenshot> self(this);
@@ -55,6 +60,7 @@ void ButtonSaveScreenshot::OnClick() {
 }
 
 void ButtonSaveScreenshot::OnCaptured(const Engine::Image& picture) {
+    Pelluca::Ads::AdsController::ShowBanner();
     if (picture.Empty()) {
         Engine::Log::Error("screenshot: the frame could not be read");
         _toast.showToastOnUiThread(Core::StringExt::Locale("messageNotSavedScreen"));

@@ -125,12 +125,18 @@ bool KeyValueStore::Open(const std::filesystem::path& path) {
         std::string readError;
         std::string read;
         if (std::filesystem::exists(path, error)) {
-            read = LoadWithoutWriting(path, readError, true)
-                       ? "; read its " + std::to_string(_values.size()) + " keys"
-                       : "; cannot read it either (" + readError + ")";
+            _fileUnread = !LoadWithoutWriting(path, readError, true);
+            read = _fileUnread ? "; cannot read it either (" + readError + ")"
+                               : "; read its " + std::to_string(_values.size()) + " keys";
         }
-        Say(Log::Level::Error, "cannot write " + path.string() + " (" + reason + ")" + read +
-                                   "; keeping preferences in memory only until it can be written");
+        if (_fileUnread)
+            Say(Log::Level::Error, "cannot write " + path.string() + " (" + reason + ")" + read +
+                                       "; its contents are left as they are for a later launch "
+                                       "and preferences are kept in memory only");
+        else
+            Say(Log::Level::Error,
+                "cannot write " + path.string() + " (" + reason + ")" + read +
+                    "; keeping preferences in memory only until it can be written");
         return false;
     }
     return true;
@@ -155,6 +161,7 @@ void KeyValueStore::Close() {
     _unreadable.clear();
     _path.clear();
     _saveFailureLogged = false;
+    _fileUnread = false;
 }
 
 bool KeyValueStore::AcceptKey(std::string_view key, const char* operation) const {
@@ -224,6 +231,12 @@ bool KeyValueStore::Save() {
         return true;
     }
     if (_dirty.empty() && !_clearAll) return true;
+    if (_fileUnread) {
+        // What this run holds was not read from the file: writing it back would put a fresh
+        // start over whatever the file keeps. The next launch reads the file again.
+        ReportSaveFailure("its contents could not be read at the start; they are left as they are");
+        return false;
+    }
     if (!_db && !Reconnect()) {
         ReportSaveFailure("the file cannot be opened for writing");
         return false;

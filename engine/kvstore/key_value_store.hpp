@@ -39,7 +39,9 @@ public:
     // Closes any open file, then loads the store at `path`, creating it and its folder if missing.
     // Returns true when the store is backed by the file; false when it could only be kept in memory
     // (the reason is logged; what the file holds is loaded if it can be read at all, and Save()
-    // returns false until the file can be written, then writes the store back to it).
+    // returns false until the file can be written, then writes the store back to it). A file
+    // that exists but cannot be read at all is never written by this store: Save() keeps
+    // failing, so that a fresh start never replaces what the file keeps.
     bool Open(const std::filesystem::path& path);
     // Loads what the store at `path` holds without creating, moving or writing any file there
     // (a private copy is read when the file itself cannot be). The store then lives in memory
@@ -100,6 +102,8 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     bool _saveFailureLogged = false;
+    // The file exists but nothing of it could be read: it is never written in this run.
+    bool _fileUnread = false;
 };
 
 }  // namespace Engine

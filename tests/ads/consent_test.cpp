@@ -157,7 +157,7 @@ protected:
 TEST_F(ConsentWindowTest, ThePolicyShowsItsLinksAndAClickOnOneOpensIt) {
     auto* label = window->Find("Policy")->GetComponent<Engine::Text>();
     EXPECT_EQ(label->GetText(), "Please read our policy.");
-    EXPECT_EQ(Platform::AnalyticsService::Pending().back(),
+    EXPECT_EQ(Platform::AnalyticsService::Recent().back(),
               R"({"name":"GDPRWnd","params":{"GDPRWnd":"OpenWnd"}})");
     auto* clickable = window->Find("Policy")->GetComponent<Pelluca::Ads::ClickableText>();
     {
@@ -183,7 +183,7 @@ TEST_F(ConsentWindowTest, EachButtonAnswersOnceAndClosesTheWindow) {
     window->Find("No")->GetComponent<Engine::Button>()->Click();
     Frame();
     EXPECT_EQ(answers, (std::vector<bool>{false}));
-    EXPECT_EQ(Platform::AnalyticsService::Pending().back(),
+    EXPECT_EQ(Platform::AnalyticsService::Recent().back(),
               R"({"name":"GDPRWnd","params":{"GDPRWnd":"ClickNo"}})");
     EXPECT_EQ(world.FindComponent<Pelluca::Ads::GDPRWnd>(), nullptr);
     EXPECT_EQ(GDPRPermission::AgreeTarget(), std::nullopt);  // the window stores nothing

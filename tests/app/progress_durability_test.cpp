@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -143,6 +144,45 @@ TEST_F(ProgressDurability, AReadOnlyDataFolderIsReadAndWrittenBackOnceItCanBe) {
     EXPECT_EQ(log.Count(SavedAgain), 1);
     Relaunch(data);
     ExpectProgress(30);
+}
+
+// The same folder with no room for a private copy either: nothing of the file can be read, so
+// the run goes on a fresh record in memory, and that record is never written over the progress.
+TEST_F(ProgressDurability, ProgressThatCannotBeReadAtAllIsNeverReplacedByAFreshRecord) {
+    Tests::SmallFileSystem fs(1024), temp(256);
+    NR_REQUIRE_MOUNTED(fs);
+    NR_REQUIRE_MOUNTED(temp);
+    Tests::TempFolder elsewhere;
+    MakeProgress(elsewhere.Path());
+    const auto data = fs / "data";
+    std::filesystem::create_directory(data);
+    std::filesystem::copy_file(elsewhere / "prefs.db", data / "prefs.db");
+    std::filesystem::copy_file(elsewhere / "prefs.db-wal", data / "prefs.db-wal");
+    Engine::Prefs::Close();
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    ASSERT_TRUE(temp.Fill());
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string savedTmpdir = tmpdir ? tmpdir : "";
+    setenv("TMPDIR", temp.Path().c_str(), 1);
+
+    Engine::Log::Capture log;
+    Relaunch(data);
+    if (tmpdir)
+        setenv("TMPDIR", savedTmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(log.Contains("cannot read it either"));
+    EXPECT_FALSE(Game::LevelsData()[0].Completed) << "the run goes on a fresh record";
+    Game::IncNuts(5, false);
+    EXPECT_TRUE(Game::Unsaved());
+
+    // Writable again: still the file is left as it is, and the next launch finds the progress.
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    temp.Free();
+    Game::RetrySave();
+    EXPECT_TRUE(Game::Unsaved());
+    Relaunch(data);
+    ExpectProgress(25);
 }
 
 TEST_F(ProgressDurability, AStoreLockedByAnotherProgramIsReadAndWrittenBackOnceItIsFree) {

@@ -125,8 +125,8 @@ TEST_F(BlockShop, NutsEqualToThePriceBuyTheKindAndThePaletteGainsIt) {
     EXPECT_NE(World().FindComponent<AnimBuyBlock>(), nullptr) << "the bought kind floats up";
     Frames(120);
     EXPECT_EQ(World().FindComponent<AnimBuyBlock>(), nullptr) << "and goes at the end of its show";
-    ASSERT_FALSE(Platform::AnalyticsService::Pending().empty());
-    const std::string sent = Platform::AnalyticsService::Pending().back();
+    ASSERT_FALSE(Platform::AnalyticsService::Recent().empty());
+    const std::string sent = Platform::AnalyticsService::Recent().back();
     EXPECT_NE(sent.find("Buy block"), std::string::npos) << sent;
     EXPECT_NE(sent.find("\"Type\":\"" + std::string(BlockName(kind)) + "\""), std::string::npos)
         << sent;

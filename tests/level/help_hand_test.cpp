@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/event_system.hpp"
 #include "level/button_block.hpp"
 #include "level/help_hand_move.hpp"
@@ -74,6 +76,31 @@ TEST_F(HelpHandTest, ADragOneSecondBeforeAPeriodEndsHidesItForThatPeriodAndTheNe
     EXPECT_FALSE(Shown());
     Seconds(5.2);
     EXPECT_TRUE(Shown());
+}
+
+TEST_F(HelpHandTest, WithFewerThanFourButtonsItStartsFromTheLastOne) {
+    Open(1);
+    Engine::Object* content = Content();
+    for (std::size_t keep : {3u, 2u, 1u, 0u}) {
+        SCOPED_TRACE(keep);
+        const std::vector<Engine::Object*> buttons = content->Children();
+        for (std::size_t i = keep; i < buttons.size(); ++i) World().Destroy(buttons[i]);
+        Frames(1);
+        ASSERT_EQ(content->Children().size(), keep);
+        auto* move = Hand()->GetComponent<HelpHandMove>();
+        // Each showing picks again; with index 2 or 3 drawn at random, try it a few times.
+        for (int shown = 0; shown < 8; ++shown) {
+            Hand()->SetActive(false);
+            Hand()->SetActive(true);
+            if (keep == 0) {
+                EXPECT_EQ(move->ObjDrag(), nullptr);
+            } else {
+                EXPECT_EQ(move->ObjDrag(), content->Children().back());
+                EXPECT_EQ(Hand()->Position(), content->Children().back()->Position());
+            }
+        }
+        Frames(5);  // gliding with or without a button to return to
+    }
 }
 
 TEST_F(HelpHandTest, FromTheSixthLevelOnThereIsNoHand) {

@@ -99,7 +99,7 @@ TEST_F(LevelEnd, ReleasedOnTheThirdStarItPostponesAndTheNextPromptCountsTwo) {
     EXPECT_EQ(Engine::Prefs::GetString("Rate"), kDueAfterOneLevel)
         << "postponed: counting again from 0";
     EXPECT_EQ(Engine::Prefs::GetInt("RateCountShow", 1), 2);
-    const std::string sent = Platform::AnalyticsService::Pending().back();
+    const std::string sent = Platform::AnalyticsService::Recent().back();
     EXPECT_NE(sent.find("\"Count\":1"), std::string::npos) << sent;
     EXPECT_NE(sent.find("\"Result\":\"later\""), std::string::npos) << sent;
 
@@ -115,7 +115,7 @@ TEST_F(LevelEnd, ReleasedOnTheThirdStarItPostponesAndTheNextPromptCountsTwo) {
     Frames(120);
     EXPECT_EQ(ActiveScene(), "Map");
     EXPECT_TRUE(Rate::RateController::State().IsRate);
-    const std::string rated = Platform::AnalyticsService::Pending().back();
+    const std::string rated = Platform::AnalyticsService::Recent().back();
     EXPECT_NE(rated.find("\"Count\":2"), std::string::npos) << rated;
     EXPECT_NE(rated.find("\"Result\":\"rate\""), std::string::npos) << rated;
     EXPECT_EQ(opener.Arguments(),

@@ -138,10 +138,10 @@ TEST_F(LevelPlay, TheFirstArrivalPaysTheNewStarsAndTheBonusAndIsRecorded) {
     auto* amount = window->GetComponentInChildren<Engine::Text>();
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->GetText(), "+" + std::to_string(paid));
-    ASSERT_FALSE(Platform::AnalyticsService::Pending().empty());
-    EXPECT_NE(Platform::AnalyticsService::Pending().back().find("\"Firts time\":true"),
+    ASSERT_FALSE(Platform::AnalyticsService::Recent().empty());
+    EXPECT_NE(Platform::AnalyticsService::Recent().back().find("\"Firts time\":true"),
               std::string::npos)
-        << Platform::AnalyticsService::Pending().back();
+        << Platform::AnalyticsService::Recent().back();
 
     // OK closes the window; when its animation has ended the game goes back to the map.
     window->Find("Panel/Ok")->GetComponent<Engine::Button>()->Click();
@@ -163,7 +163,7 @@ TEST_F(LevelPlay, FinishingACompletedLevelWithNothingNewPaysNothingAndHidesTheBo
     Engine::Object* window = World().Find("WindowWin");
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Find("Panel/Bonus")->ActiveSelf());
-    EXPECT_NE(Platform::AnalyticsService::Pending().back().find("\"Firts time\":false"),
+    EXPECT_NE(Platform::AnalyticsService::Recent().back().find("\"Firts time\":false"),
               std::string::npos);
 }
 

@@ -53,7 +53,7 @@ protected:
         return Game::CarsConfig().front();
     }
     int BuyEvents() {
-        const auto& lines = Platform::AnalyticsService::Pending();
+        const auto& lines = Platform::AnalyticsService::Recent();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("\"Buy car\"") != std::string::npos;
         }));
@@ -110,7 +110,7 @@ TEST_F(CarsSceneTest, BuyingWithExactlyThePriceLeavesNoNutsAndOffersThePlayButto
     EXPECT_TRUE(Shown("ButtonPlay"));
     EXPECT_FALSE(Shown("ButtonBuy"));
     EXPECT_EQ(BuyEvents(), before + 1);
-    const auto& lines = Platform::AnalyticsService::Pending();
+    const auto& lines = Platform::AnalyticsService::Recent();
     EXPECT_NE(lines.back().find("\"Type\":\"Cake\""), std::string::npos) << lines.back();
 }
 

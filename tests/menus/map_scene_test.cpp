@@ -172,7 +172,7 @@ TEST_F(MapSceneTest, SomeStarsMissingShowOnlyTheCompletedMark) {
 TEST_F(MapSceneTest, EachCloseOfTheComingSoonWindowIsCounted) {
     Open();
     auto counted = [] {
-        const auto& lines = Platform::AnalyticsService::Pending();
+        const auto& lines = Platform::AnalyticsService::Recent();
         return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("Click coming soon") != std::string::npos;
         });

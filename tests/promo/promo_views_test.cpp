@@ -6,11 +6,13 @@
 #include "engine/draw/sprite.hpp"
 #include "engine/image/image.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/world/world.hpp"
 #include "platform/analytics_service.hpp"
 #include "promo/banner_controller.hpp"
+#include "promo/check_over_banner.hpp"
 #include "promo/more_games_button.hpp"
 #include "promo/more_games_controller.hpp"
 #include "support/recording_program.hpp"
@@ -149,6 +151,61 @@ TEST_F(PromoViews, TheMoreGamesButtonOpensTheDefaultUntilTheFeedThenThePromotedA
     world->RunFrame(1.0 / 60);
     EXPECT_EQ(icon->OverrideSprite(), promoted);
     EXPECT_EQ(button->Url(), "https://example.org/app");
+}
+
+// With no default address the button stays out of sight until a feed brings an address.
+TEST_F(PromoViews, TheMoreGamesButtonWithNothingToOpenIsNotShown) {
+    Engine::Object* object = world->CreateObject("MoreGames");
+    object->AddComponent<Engine::RectTransform>();
+    auto* icon = object->AddComponent<Engine::UiImage>();
+    auto* press = object->AddComponent<Engine::Button>();
+    auto* button = object->AddComponent<MoreGames::MoreGamesButton>();
+    world->RunFrame(1.0 / 60);
+    EXPECT_FALSE(icon->Enabled());
+    EXPECT_FALSE(press->Enabled());
+    MoreGamesController::Sprite = Picture(64, 64);
+    MoreGamesController::URL = "https://example.org/app";
+    MoreGamesController::IsLoaded = true;
+    world->RunFrame(1.0 / 60);
+    EXPECT_TRUE(icon->Enabled());
+    EXPECT_TRUE(press->Enabled());
+    EXPECT_EQ(button->Url(), "https://example.org/app");
+}
+
+// A window reaches the banner when its top edge is above the banner's bottom edge, wherever the
+// two sit across the screen; a window whose top meets the banner's bottom exactly does not.
+TEST(CheckOverBanner, ComparesTheWindowsTopWithTheBannersBottom) {
+    Engine::World world;
+    Engine::Object* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto place = [&](const char* name, Engine::Vec2 topAnchor, Engine::Vec2 position,
+                     Engine::Vec2 size) {
+        Engine::Object* o = world.CreateObject(name, canvas);
+        auto* rect = o->AddComponent<Engine::RectTransform>();
+        rect->SetAnchors(topAnchor, topAnchor);
+        rect->SetPivot({0.5f, 1});
+        rect->SetAnchoredPosition(position);
+        rect->SetSizeDelta(size);
+        return rect;
+    };
+    // 112 units high, hung from the top centre.
+    Engine::RectTransform* banner = place("Banner", {0.5f, 1}, {0, 0}, {728, 112});
+    struct Case {
+        const char* what;
+        Engine::Vec2 anchor;
+        float top;  // units below the screen's top
+        bool overlaps;
+    };
+    for (const Case c : {Case{"below the banner", {0.5f, 1}, 200, false},
+                         Case{"touching its bottom", {0.5f, 1}, 112, false},
+                         Case{"reaching into it", {0.5f, 1}, 100, true},
+                         Case{"as high as the screen", {0.5f, 1}, 0, true},
+                         Case{"at the side, as high", {0.05f, 1}, 50, true},
+                         Case{"at the side, lower", {0.05f, 1}, 300, false}}) {
+        Engine::RectTransform* window = place("Window", c.anchor, {0, -c.top}, {300, 400});
+        EXPECT_EQ(MoreGames::CheckOverBanner::Overlaps(*window, *banner), c.overlaps) << c.what;
+        world.DestroyImmediately(&window->Owner());
+    }
 }
 
 }  // namespace

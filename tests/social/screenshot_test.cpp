@@ -4,11 +4,18 @@
 
 #include <csignal>
 
+#include "ads/ads_controller.hpp"
+#include "ads/order_ads.hpp"
+#include "core/utils/first_run_data.hpp"
 #include "core/utils/string_ext.hpp"
+#include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/image/image.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/world/utc_clock.hpp"
 #include "platform/toast.hpp"
+#include "promo/banner_controller.hpp"
 #include "social/button_save_screenshot.hpp"
 #include "social_fixture.hpp"
 
@@ -197,6 +204,52 @@ TEST_F(Screenshot, TheMessageGoesAfterAboutTwoSeconds) {
     EXPECT_FALSE(Platform::Toast::Shown(*world).empty());
     Frames(75);
     EXPECT_TRUE(Platform::Toast::Shown(*world).empty());
+}
+
+// The house banner, a red strip across the top of the screen, is in the frame before and after
+// the press but not in the saved picture.
+TEST_F(Screenshot, TheBannerIsLeftOutOfThePictureAndComesBackAfterIt) {
+    Engine::Prefs::SetString(Core::FirstRunData::firstRunData,
+                             Core::FirstRunData::Text(std::chrono::floor<std::chrono::minutes>(
+                                 Engine::UtcClock::Now() - std::chrono::hours(24 * 30))));
+    Pelluca::Ads::OrderAds::Save({"Our"});
+    Pelluca::Ads::AdsController::Init();
+    Engine::Object* canvas = world->CreateObject("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto place = Engine::Template::Load("ui/banner_place.json");
+    ASSERT_TRUE(place);
+    auto* banner = place->Instantiate(*world, canvas)->GetComponent<MoreGames::BannerController>();
+    ASSERT_NE(banner, nullptr);
+    Engine::ImageRgba red;
+    red.width = 64;
+    red.height = 10;
+    for (int i = 0; i < red.width * red.height; ++i)
+        red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    Frames(1);
+    banner->Ini(Engine::Sprite::FromPixels("red banner", red), "https://example.org/");
+    Pelluca::Ads::AdsController::ShowBanner();
+    ASSERT_TRUE(banner->isShow());
+    // Red pixels in the top rows, where the banner sits.
+    auto redAtTop = [](const Engine::Image& picture) {
+        int n = 0;
+        for (int y = 0; y < 4 && y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint8_t* p = &picture.rgb[(std::size_t(y) * picture.width + x) * 3];
+                n += p[0] > 200 && p[1] < 60 && p[2] < 60;
+            }
+        return n;
+    };
+    Frames(1);
+    ASSERT_GT(redAtTop(video->CaptureScreen()), 0) << "the banner is drawn before the press";
+    Press();
+    std::optional<Engine::Image> saved = Engine::DecodeImageFile(Picture(0));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(redAtTop(*saved), 0);
+    EXPECT_TRUE(banner->isShow());
+    // The message about the saved picture covers the whole of this small screen while it lasts.
+    Frames(140);
+    ASSERT_TRUE(Platform::Toast::Shown(*world).empty());
+    EXPECT_GT(redAtTop(video->CaptureScreen()), 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class LogEventTest : public testing::Test {
 protected:
     void TearDown() override { Engine::SetDataFolder({}); }
     static std::string LastSent() {
-        return AnalyticsService::Pending().empty() ? "" : AnalyticsService::Pending().back();
+        return AnalyticsService::Recent().empty() ? "" : AnalyticsService::Recent().back();
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(LogEventTest, SendsTheNameAloneOrWithEveryParameterItsLastValue) {
         event.Send();
         EXPECT_EQ(LastSent(), expected);
     }
-    EXPECT_EQ(AnalyticsService::Pending().size(), std::size(cases));
+    EXPECT_EQ(AnalyticsService::Recent().size(), std::size(cases));
 }
 
 TEST_F(LogEventTest, ParamChainsOnTheSameEvent) {
