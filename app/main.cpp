@@ -1,7 +1,6 @@
 // The game executable: options in, the runner's exit status out.
 #include <cstdio>
 
-#include "engine/app/process_memory.hpp"
 #include "engine/app/runner.hpp"
 
 int main(int argc, char** argv) {
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
         std::printf("%s", Engine::UsageText().c_str());
         return Engine::ExitOk;
     }
-    Engine::ReturnLargeBlocksWhenFreed();
     Engine::Runner runner(std::move(options));
     return runner.Run();
 }

@@ -1,6 +1,8 @@
 #include "audio/audio_controller.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 
 #include "engine/app/startup.hpp"
 #include "engine/audio/audio_channel.hpp"
@@ -11,15 +13,27 @@
 
 namespace {
 
-// The controller's per-frame music step and the owner of one-shot expiry routines.
+// The controller's per-frame step: the music list, and one-shot channels given back.
 class AudioControllerStep : public Engine::Component {
 public:
-    void OnUpdate() override { AudioController::MusicStep(); }
-    Engine::Routine DestroyAfter(Engine::Weak<Engine::AudioChannel> channel, double seconds) {
-        co_await Engine::WaitSeconds{seconds};
-        if (auto* c = channel.Get()) GetWorld().Destroy(c);
+    void OnUpdate() override {
+        AudioController::MusicStep();
+        AudioController::ReclaimSounds();
     }
 };
+
+// A one-shot channel lent out, and the real time (the clock channels follow) its clip ends at.
+struct LentChannel {
+    double end;
+    Engine::Weak<Engine::AudioChannel> channel;
+    bool operator>(const LentChannel& other) const { return end > other.end; }
+};
+
+// Idle one-shot channels kept for reuse beyond this many are destroyed: a burst of sounds does
+// not leave its channels behind for good.
+constexpr std::size_t kIdleChannelsKept = 16;
+// Absorbs the rounding of adding up frame times, as the channels themselves do.
+constexpr double kEndSlack = 1e-9;
 
 struct ControllerState {
     Engine::Weak<Engine::Object> object;
@@ -28,6 +42,10 @@ struct ControllerState {
     std::shared_ptr<ListMusicConfig> currentList;
     std::vector<std::shared_ptr<ListMusicConfig>> lists;
     std::vector<Engine::Weak<Engine::AudioChannel>> ambients;
+    // One-shot channels: idle ones ready to play, and those playing by when they end (soonest
+    // first), so that starting and ending a sound never looks through the others.
+    std::vector<Engine::Weak<Engine::AudioChannel>> idle;
+    std::priority_queue<LentChannel, std::vector<LentChannel>, std::greater<>> lent;
     bool soundOn = true;
     std::int64_t frame = -1;  // the frame of startedThisFrame
     std::vector<const Engine::AudioClip*> startedThisFrame;
@@ -91,11 +109,59 @@ void AudioController::PlaySound(const Clip& clip, float volume) {
             return;
         s.startedThisFrame.push_back(clip.get());
     }
-    auto* channel = AddChannel(clip, volume);
-    if (!channel) return;
+    Engine::AudioChannel* channel = nullptr;
+    while (!channel && !s.idle.empty()) {
+        channel = s.idle.back().Get();
+        s.idle.pop_back();
+    }
+    if (channel) {
+        channel->SetClip(clip);
+        channel->SetVolume(volume);
+    } else if (!(channel = AddChannel(clip, volume))) {
+        return;
+    }
     channel->Play();
-    if (auto* step = State().step.Get())
-        step->StartRoutine(step->DestroyAfter(channel, clip->Length()));
+    if (!channel->IsPlaying()) {  // a silent clip: the channel is idle again at once
+        s.idle.emplace_back(channel);
+        return;
+    }
+    s.lent.push({channel->GetWorld().GetTime().RealTime + clip->Length(), channel});
+}
+
+void AudioController::ReclaimSounds() {
+    ControllerState& s = State();
+    Engine::Object* o = s.object.Get();
+    if (!o) return;
+    const double now = o->GetWorld().GetTime().RealTime;
+    std::vector<LentChannel> later;  // still sounding (the game is paused): looked at again
+    while (!s.lent.empty() && s.lent.top().end <= now + kEndSlack) {
+        LentChannel top = s.lent.top();
+        s.lent.pop();
+        Engine::AudioChannel* channel = top.channel.Get();
+        if (!channel) continue;
+        if (channel->IsPlaying() || channel->IsPaused()) {
+            const double left =
+                channel->Clip() ? channel->Clip()->Length() - channel->Position() : 0;
+            later.push_back({now + std::max(left, 1.0 / 240), top.channel});
+            continue;
+        }
+        if (s.idle.size() >= kIdleChannelsKept) {
+            o->GetWorld().Destroy(channel);
+            continue;
+        }
+        channel->SetClip(nullptr);  // the clip's samples are not held by an idle channel
+        s.idle.push_back(top.channel);
+    }
+    for (LentChannel& l : later) s.lent.push(std::move(l));
+}
+
+int AudioController::PlayingSounds() {
+    // Read by tests and overlays, not per sound: a look through the lent channels is fine.
+    auto lent = State().lent;
+    int n = 0;
+    for (; !lent.empty(); lent.pop())
+        if (auto* c = lent.top().channel.Get(); c && (c->IsPlaying() || c->IsPaused())) ++n;
+    return n;
 }
 
 void AudioController::PlayMusic(const Clip& clip) {

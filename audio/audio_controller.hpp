@@ -18,8 +18,12 @@ public:
     // Start-up, after the first scene: makes the surviving object with the music channel.
     static void Init();
 
-    // A one-shot on its own channel, destroyed after the clip's length; never cuts the music.
+    // A one-shot on a channel of its own for the clip's length; never cuts the music. Channels
+    // come from a pool on the controller's object: starting and ending a sound costs the same
+    // however many others play.
     static void PlaySound(const Clip& clip, float volume);
+    // One-shots sounding now (paused by the game's pause included).
+    static int PlayingSounds();
     static void PlayMusic(const Clip& clip);
     // Switches the music to `list` unless it equals the list playing; null stops the music.
     static void PlayListMusic(const ListMusicConfig* list);
@@ -35,5 +39,8 @@ public:
     static Engine::Object* Object();
     // Called every frame by the controller's component: the next clip when one has ended.
     static void MusicStep();
+    // Called every frame by the controller's component: one-shot channels whose clips have
+    // ended go back to the pool.
+    static void ReclaimSounds();
     static void ResetForTests();
 };

@@ -34,6 +34,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/polygon_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_joint.hpp"
@@ -101,7 +102,9 @@ struct ExtraBlock {
     Vec2 at;  // world metres
 };
 
-std::vector<ExtraBlock> ExtraBlocks() {
+constexpr int kBusyBlocks = 30;
+
+std::vector<ExtraBlock> BusyBlocks() {
     std::vector<ExtraBlock> blocks{{"blocks/barrel_2.json", {-0.9f, -1.8f}}};
     const char* small[] = {"blocks/box_0.json", "blocks/ball_0.json", "blocks/left_slope_0.json",
                            "blocks/box_1.json", "blocks/right_slope_0.json"};
@@ -118,9 +121,27 @@ std::vector<ExtraBlock> ExtraBlocks() {
     return blocks;
 }
 
+// `count` blocks for the pairs that scale: the barrel, then 0.6 m boxes and balls 0.65 m apart,
+// 28 to a row across the ground, from just above the crates upwards. The rows fall together and
+// pile on the crates, the car and each other as the second goes on.
+std::vector<ExtraBlock> ManyBlocks(int count) {
+    if (count == kBusyBlocks) return BusyBlocks();
+    std::vector<ExtraBlock> blocks{{"blocks/barrel_2.json", {-0.9f, -1.8f}}};
+    for (int i = 0; static_cast<int>(blocks.size()) < count; ++i)
+        blocks.push_back({i % 2 ? "blocks/ball_0.json" : "blocks/box_0.json",
+                          {-8.8f + static_cast<float>(i % 28) * 0.65f,
+                           0.7f + static_cast<float>(i / 28) * 0.65f}});
+    return blocks;
+}
+
+// A block dropped above this height (the band the blocks keep, in the items' space) is removed
+// as the player's would be: higher ones are placed here and lifted once they are kept.
+constexpr float kPlaceTop = 4.2f;
+
 // A Level scene as the game runs it, minus the drawing: the systems the level needs, the event
 // pump and the audio controller made before the scene as at start-up.
 struct EngineLevel {
+    int blocks = kBusyBlocks;
     std::unique_ptr<Engine::World> world;
     Engine::Input* input = nullptr;
     std::string error;
@@ -149,12 +170,19 @@ struct EngineLevel {
             return false;
         }
         Engine::Object* items = layout->Items();
-        for (const ExtraBlock& b : ExtraBlocks()) {
+        std::vector<std::pair<Engine::Weak<Engine::Object>, Vec2>> lifted;
+        for (const ExtraBlock& b : ManyBlocks(blocks)) {
             auto t = Engine::Template::Load(b.path, &error);
             if (!t) return false;
-            t->Instantiate(*world, items, b.at - items->Position());
+            const Vec2 at = b.at - items->Position();
+            // Static in Edit mode: blocks placed at the same spot do not push each other.
+            Engine::Object* o = t->Instantiate(*world, items, {at.x, std::min(at.y, kPlaceTop)});
+            if (at.y > kPlaceTop) lifted.emplace_back(o, at);
         }
         world->RunFrame(kFrame);  // the new blocks' creation settles in Edit mode
+        for (auto& [block, at] : lifted)
+            if (Engine::Object* o = block.Get()) o->SetLocalPosition(at);
+        world->RunFrame(kFrame);
         Level::EventSwitchMode.Register(Level::State::Game);
         world->RunFrame(kFrame);  // delivered: every body has its Game type
         // The player holds the drive button from here on; the press reaches the car's engine
@@ -173,13 +201,28 @@ struct EngineLevel {
     }
 };
 
-void EngineSecond(benchmark::State& state) {
+// What a second did: the bodies and contacts of Box2D's world at its end, the steps taken, and
+// the milliseconds Box2D's own step took in all (its profile, the same clock on both sides).
+void CountWork(benchmark::State& state, const b2World& world, double steps, double stepMs) {
+    state.counters["bodies"] = world.GetBodyCount();
+    state.counters["contacts"] = world.GetContactCount();
+    state.counters["b2_step_ms"] = stepMs;
+    state.counters["tree_height"] = world.GetTreeHeight();
+    int awake = 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    state.counters["awake"] = awake;
+    state.counters["steps"] = steps;
+}
+
+void EngineSecond(benchmark::State& state, int blocks) {
     GameSetup game;
     if (!game.Ready()) {
         state.SkipWithError(("the game configuration: " + game.Error()).c_str());
         return;
     }
     EngineLevel level;
+    level.blocks = blocks;
     for (auto _ : state) {
         state.PauseTiming();
         if (!level.Build()) {
@@ -187,11 +230,21 @@ void EngineSecond(benchmark::State& state) {
             break;
         }
         std::int64_t before = level.world->GetTime().PhysicsStepCount;
+        // Sounds still playing from the level's opening and the blocks' placing: their ends
+        // fall within the measured second.
+        state.counters["sounds_at_start"] = AudioController::PlayingSounds();
+        const b2World& b2 = level.world->GetSystem<Engine::Physics>()->Internal().B2();
+        double stepMs = 0;
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) level.world->RunFrame(kFrame);
+        for (int i = 0; i < kFrames; ++i) {
+            const std::int64_t steps = level.world->GetTime().PhysicsStepCount;
+            level.world->RunFrame(kFrame);
+            // A frame of 1/60 s takes at most one step of 1/50 s.
+            if (level.world->GetTime().PhysicsStepCount != steps) stepMs += b2.GetProfile().step;
+        }
         state.PauseTiming();
-        state.counters["steps"] =
-            static_cast<double>(level.world->GetTime().PhysicsStepCount - before);
+        CountWork(state, b2, static_cast<double>(level.world->GetTime().PhysicsStepCount - before),
+                  stepMs);
         // Where the car got to, to be compared with the baseline's: the same second both sides.
         if (auto* car = level.world->FindComponent<CarEngine>())
             state.counters["car_x"] = car->Owner().Position().x;
@@ -398,13 +451,14 @@ void BuildRaw(b2World& world, const RawScene& scene) {
 }
 
 // The scene as Game mode begins, with the motors as the held drive button sets them.
-bool ReadEngineScene(RawScene& out, std::string& error) {
+bool ReadEngineScene(RawScene& out, int blocks, std::string& error) {
     GameSetup game;
     if (!game.Ready()) {
         error = game.Error();
         return false;
     }
     EngineLevel level;
+    level.blocks = blocks;
     if (!level.Build()) {
         error = level.error;
         return false;
@@ -424,26 +478,28 @@ bool ReadEngineScene(RawScene& out, std::string& error) {
     return true;
 }
 
-void RawSecond(benchmark::State& state) {
+void RawSecond(benchmark::State& state, int blocks) {
     RawScene scene;
     std::string error;
-    if (!ReadEngineScene(scene, error)) {
+    if (!ReadEngineScene(scene, blocks, error)) {
         state.SkipWithError(("the level scene: " + error).c_str());
         return;
     }
     int dynamic = 0;
     for (const RawBodyDesc& b : scene.bodies) dynamic += b.type == b2_dynamicBody;
-    state.counters["bodies"] = static_cast<double>(scene.bodies.size());
     state.counters["dynamic"] = dynamic;
     state.counters["joints"] = static_cast<double>(scene.joints.size());
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
         BuildRaw(*world, scene);
+        double stepMs = 0;
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i)
+        for (int i = 0; i < kSteps; ++i) {
             world->Step(1.0f / 50, Engine::Physics::VelocityIterations,
                         Engine::Physics::PositionIterations);
+            stepMs += world->GetProfile().step;
+        }
         state.PauseTiming();
         if (!scene.joints.empty()) {
             const b2Body* car = world->GetBodyList();  // the list is newest first
@@ -451,6 +507,7 @@ void RawSecond(benchmark::State& state) {
             for (; car && index != scene.joints.front().body; car = car->GetNext()) --index;
             if (car) state.counters["car_x"] = car->GetPosition().x;
         }
+        CountWork(state, *world, kSteps, stepMs);
         world.reset();
         state.ResumeTiming();
     }
@@ -514,9 +571,29 @@ void MemoryMeasured(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RawSecond)->Name("level_game_second/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineSecond)->Name("level_game_second/measured")->Unit(benchmark::kMillisecond);
-NR_BENCH_TARGET("level_game_second", 1.2);
+// The busiest level with 30 extra blocks, and the same level with 10, 100 and 1000 blocks: the
+// engine's cost per body and per contact stays close to Box2D's own as the scene grows.
+const bool registered = [] {
+    const struct {
+        const char* pair;
+        int blocks;
+        double target;
+    } pairs[] = {{"level_game_second", kBusyBlocks, 1.15},
+                 {"level_blocks_10", 10, 1.15},
+                 {"level_blocks_100", 100, 1.15},
+                 {"level_blocks_1000", 1000, 1.1}};
+    for (const auto& p : pairs) {
+        const int blocks = p.blocks;
+        benchmark::RegisterBenchmark((std::string(p.pair) + "/baseline").c_str(),
+                                     [blocks](benchmark::State& s) { RawSecond(s, blocks); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(p.pair) + "/measured").c_str(),
+                                     [blocks](benchmark::State& s) { EngineSecond(s, blocks); })
+            ->Unit(benchmark::kMillisecond);
+        Bench::Targets()[p.pair] = p.target;
+    }
+    return true;
+}();
 
 BENCHMARK(MemoryBaseline)
     ->Name("level_memory/baseline")

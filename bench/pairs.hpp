@@ -2,8 +2,12 @@
 // plus a target ratio. bench_main runs them all and prints "<pair> ratio <measured> target <t>".
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Bench {
 
@@ -13,6 +17,26 @@ std::map<std::string, double>& Targets();
 struct TargetRegistrar {
     TargetRegistrar(const char* pair, double target) { Targets()[pair] = target; }
 };
+
+// A pair whose two sides run in alternating passes, so that a slow spell of a shared machine
+// (another build, a disk flush) falls on both: each pass returns its seconds per unit of work,
+// and each side reports the median of its passes. Register both cases with
+// RegisterInterleaved; the passes run once, when the first of the two cases runs.
+struct InterleavedPair {
+    int passes = 9;
+    // Set up once before the passes; false skips both sides with `error`.
+    std::function<bool(std::string& error)> setUp;
+    std::function<double()> baseline, measured;
+    // Counters for the printed line of each side (what each did), read after the passes.
+    std::function<std::map<std::string, double>()> baselineCounters, measuredCounters;
+    std::function<void()> tearDown;
+};
+
+// Registers "<pair>/baseline" and "<pair>/measured" with the pair's target.
+void RegisterInterleaved(const std::string& pair, double target,
+                         std::function<InterleavedPair()> make);
+
+double Median(std::vector<double> values);
 
 }  // namespace Bench
 

@@ -1,12 +1,14 @@
 // The promotion feed taken in on the main thread: a feed with three 512 x 512 pictures (the
 // more-games image, the top banner and the interstitial) parsed, its Base64 decoded, the pictures
 // decoded and cached in the data folder, against decoding the same three pictures alone; and the
-// frame in which a feed is taken in against a frame of the same screen without it. The download
-// itself runs beside the frames (polled once a frame) and is not timed here.
+// longest frame while a feed is taken in against the longest frame of the same screen without it.
+// The download itself runs beside the frames (polled once a frame) and is not timed here.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "engine/app/runner.hpp"
 #include "engine/image/image.hpp"
 #include "pairs.hpp"
+#include "promo/feed_intake.hpp"
 #include "promo/more_game_save.hpp"
 #include "promo/more_games_controller.hpp"
 
@@ -121,6 +124,7 @@ void FeedBaseline(benchmark::State& state) {
             benchmark::DoNotOptimize(Engine::DecodeImageRgba(png));
 }
 
+// From the second iteration on, every picture replaces the one cached by the last.
 void FeedMeasured(benchmark::State& state) {
     const Feed& feed = TheFeed();
     Game();  // the data folder and the store the cache writes into
@@ -129,18 +133,46 @@ void FeedMeasured(benchmark::State& state) {
     state.counters["cached"] = MoreGames::MoreGameSave::IsExist(MoreGames::MoreGameSave::keyBanner);
 }
 
+// The longest of the frames in which a feed is taken in, one step a frame as a fetched feed is,
+// against the longest of as many frames of the same screen without it.
+constexpr int kIntakeFrames = 7;  // the parse, three decodings, three publishings
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
 void FrameBaseline(benchmark::State& state) {
     PromoGame& game = Game();
-    for (auto _ : state) game.Frame();
+    for (auto _ : state) {
+        double longest = 0;
+        for (int i = 0; i < kIntakeFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            game.Frame();
+            longest = std::max(longest, Seconds(start));
+        }
+        state.SetIterationTime(longest);
+    }
 }
 
 void FrameMeasured(benchmark::State& state) {
     PromoGame& game = Game();
     const Feed& feed = TheFeed();
+    int steps = 0;
     for (auto _ : state) {
-        MoreGamesController::Process(feed.body);
-        game.Frame();
+        MoreGames::FeedIntake intake(feed.body);
+        double longest = 0;
+        bool more = true;
+        steps = 0;
+        while (more) {
+            const auto start = std::chrono::steady_clock::now();
+            more = intake.Step();
+            game.Frame();
+            longest = std::max(longest, Seconds(start));
+            ++steps;
+        }
+        state.SetIterationTime(longest);
     }
+    state.counters["frames"] = steps;
 }
 
 const bool registered = [] {
@@ -149,8 +181,10 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("promo_feed/measured", FeedMeasured)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("promo_frame/baseline", FrameBaseline)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("promo_frame/measured", FrameMeasured)
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -124,12 +124,15 @@ private:
 
 Engine::Routine LevelBlock::Drag() {
     if (_locked || _mode == Level::State::Game) co_return;
-    AudioController::PlaySound(_soundBeginDrag, 1.0f);
+    Engine::World& world = GetWorld();
+    Engine::Input* input = InputOf(world);
+    // A block the level's layout placed starts here with the pointer up: nobody picked it up
+    // or dropped it, so it makes no sound.
+    const bool picked = input && input->PointerHeld();
+    if (picked) AudioController::PlaySound(_soundBeginDrag, 1.0f);
     EventMoveItem.Register(true);
     CarriedLook carried(Owner());
 
-    Engine::World& world = GetWorld();
-    Engine::Input* input = InputOf(world);
     while (input && input->PointerHeld()) {
         co_await Engine::NextFrame{};
         // The level is in world space: the pointer is mapped through the main camera.
@@ -143,7 +146,7 @@ Engine::Routine LevelBlock::Drag() {
     float y = Owner().LocalPosition().y;
     if (y < _zoneRemove || y > _zoneRemoveTop) world.Destroy(&Owner());
     EventMoveItem.Register(false);
-    AudioController::PlaySound(_soundEndDrag, 0.5f);
+    if (picked) AudioController::PlaySound(_soundEndDrag, 0.5f);
 }
 
 void LevelBlock::OnExplosionBarrel(Engine::Vec2 source, float force, float radius) {

@@ -35,7 +35,9 @@ bool WriteBytes(std::string_view name, const std::string& bytes, std::string* er
     }
     const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              bytes.size());
-    return Engine::WriteFileAtomically(path, view, Engine::Replace::Allowed, error);
+    // The cache can always be fetched again: no waiting for the disk in the frame of the feed.
+    return Engine::WriteFileAtomically(path, view, Engine::Replace::Allowed, error,
+                                       Engine::Durability::Cache);
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& path) {

@@ -1,15 +1,14 @@
 #include "promo/more_games_controller.hpp"
 
-#include "ads/ads_controller.hpp"
 #include "engine/app/startup.hpp"
 #include "engine/data/config_asset.hpp"
-#include "engine/data/property_list.hpp"
 #include "engine/device/device_info.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
 #include "platform/localization.hpp"
 #include "platform/reachability.hpp"
+#include "promo/feed_intake.hpp"
 
 NR_STARTUP(AfterFirstScene, "MoreGamesController.Init",
            [] { MoreGames::MoreGamesController::Init(); });
@@ -122,68 +121,14 @@ Engine::Routine MoreGamesController::Fetch() {
     const std::string body = _request->Body();
     _request.reset();
     if (body.empty() || body == "no") co_return;
-    Process(body);
+    FeedIntake intake(body);
+    while (intake.Step()) co_await Engine::NextFrame{};
 }
 
 void MoreGamesController::Process(const std::string& body) {
-    std::string error;
-    auto list = Engine::PropertyList::ParseXml(body, &error);
-    if (!list) {
-        Engine::Log::Error("promotion: the feed is not a property list: " + error);
-        return;
+    FeedIntake intake(body);
+    while (intake.Step()) {
     }
-    if (auto frequency = list->Integer("ImageInterstitialFrequency")) {
-        Engine::Log::Error("interstDelay :" + std::to_string(*frequency));
-        Pelluca::Ads::AdsController::setDelayBetweenInterestitial(InterstitialDelay(*frequency));
-    }
-    const std::string* text = list->String("ImageText");
-    const std::string name = text ? *text : "appName";
-
-    // Every picture is decoded before any is published, so a broken one leaves the run as it was.
-    const auto decode = [&](const char* key, std::string& bytes, PromoPicture& picture) -> bool {
-        const std::string* base64 = list->String(key);
-        if (!base64) return true;
-        auto decoded = Engine::DecodeBase64(*base64);
-        if (!decoded) {
-            Engine::Log::Error(std::string("promotion: ") + key + " is not valid Base64");
-            return false;
-        }
-        std::string why;
-        picture = MoreGameSave::Decode(*decoded, key, &why);
-        if (!picture) {
-            Engine::Log::Error(std::string("promotion: ") + key + " is not a picture: " + why);
-            return false;
-        }
-        bytes = std::move(*decoded);
-        return true;
-    };
-    std::string imageBytes, smallBytes, interstitialBytes;
-    PromoPicture image, small, interstitial;
-    if (!decode("image", imageBytes, image) || !decode("imageSmall", smallBytes, small) ||
-        !decode("imageInterstitial", interstitialBytes, interstitial))
-        return;
-
-    if (image) {
-        Sprite = image.sprite;
-        if (const std::string* action = list->String("actionUrl")) {
-            URL = *action;
-            if (!MoreGameSave::SaveMoreGameImg(imageBytes, name, *action)) return;
-        }
-    }
-    if (small) {
-        const std::string* action = list->String("actionUrlSmall");
-        if (action) ourBanerUrl = *action;
-        SetBanner(small.sprite);
-        if (action) MoreGameSave::SaveBanner(MoreGameSave::keyBanner, smallBytes, *action);
-    }
-    if (interstitial) {
-        ourInterstitial = interstitial.sprite;
-        if (const std::string* action = list->String("actionUrlInterstitial")) {
-            ourinterstitialUrl = *action;
-            MoreGameSave::SaveBanner(MoreGameSave::keyInterstitial, interstitialBytes, *action);
-        }
-    }
-    IsLoaded = true;
 }
 
 }  // namespace MoreGames

@@ -58,14 +58,15 @@ public:
     static void SetSettings(PromoSettings settings) { State().settings = std::move(settings); }
     static void Reset();  // forgets everything of this run (tests)
 
-    // Takes a feed's body as if it had just arrived: parses it, publishes its pictures and
-    // caches them. Runs within the frame that calls it (the benchmarks time it so).
+    // Takes a feed's body whole, within the call: parses it, publishes its pictures and caches
+    // them. A fetched feed is taken in over several frames instead (FeedIntake), one step each.
     static void Process(const std::string& body);
 
 protected:
     void OnStart() override;
 
 private:
+    friend class FeedIntake;
     struct Statics {
         bool feedFinished = false;
         PromoSettings settings;

@@ -1,8 +1,11 @@
 // The smallest SDL2 program that presents one cleared frame in a window: the baseline for the
 // game's start-up and memory benchmarks. An optional WIDTHxHEIGHT argument sizes the window
-// (1280x720 by default, the game's own default).
+// (1280x720 by default, the game's own default). Once the frame is presented it prints
+// "first-frame NS", NS being the monotonic clock in nanoseconds, as the game does with
+// --first-frame-time.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf(
+        "first-frame %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

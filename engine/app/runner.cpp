@@ -7,6 +7,7 @@
 #include "engine/app/app_info.hpp"
 #include "engine/app/launch_options.hpp"
 #include "engine/app/startup.hpp"
+#include "engine/app/window_state.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/template.hpp"
@@ -60,6 +61,7 @@ std::string UsageText() {
         "  --screenshot FILE   write the last frame as PNG (with --frames)\n"
         "  --record FILE       write the run's pointer, touch and key events as a script\n"
         "  --world-hash        print a hash of every physics body's state at the end\n"
+        "  --first-frame-time  print when the first frame was presented (monotonic clock)\n"
         "  --size WxH          screen size in pixels (default 1280x720)\n"
         "  --dump-prefs        print every stored key and value as JSON lines and exit\n";
     for (const auto& o : LaunchOptions::Registered()) {
@@ -88,6 +90,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             out.dumpPrefs = true;
         else if (a == "--world-hash")
             out.worldHash = true;
+        else if (a == "--first-frame-time")
+            out.firstFrameTime = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
         else if (a == "--data-dir") {
@@ -121,6 +125,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else if (a.rfind("--", 0) == 0 && LaunchOptions::Find(a.substr(2))) {
             const auto* o = LaunchOptions::Find(a.substr(2));
             if (o->value.empty()) {
@@ -145,6 +150,11 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 
 Runner::~Runner() {
     SaveRecording();
+    if (_video && _video->HasWindow()) {
+        const Vec2 size = _video->WindowedSize();
+        SaveWindowState(_options.dataDir,
+                        {static_cast<int>(size.x), static_cast<int>(size.y), _video->Fullscreen()});
+    }
     Log::SetFilter(_savedFilter);
     _world.reset();
     if (_startupRan) Startup::Run(StartupPhase::Shutdown);
@@ -202,6 +212,7 @@ bool Runner::Start() {
         return true;
     }
     OpenDataFolder();
+    Log::Info("content from " + Content::Root().string());
     if (!_options.script.empty()) {
         _script = std::make_unique<InputScript>();
         std::string error;
@@ -218,8 +229,21 @@ bool Runner::Start() {
     video.headless = _options.headless;
     video.width = _options.width;
     video.height = _options.height;
+    video.icon = Content::Root() / "art/app/nutty-roads.svg";
+    if (!_options.headless && !_options.sizeGiven) {
+        if (auto remembered = LoadWindowState(_options.dataDir)) {
+            video.width = remembered->width;
+            video.height = remembered->height;
+            video.fullscreen = remembered->fullscreen;
+        }
+    }
     video.readableFrames = !_options.screenshot.empty();  // else a screen-sized texture spared
     _video = static_cast<VideoSystem*>(_world->AddSystem(std::make_unique<VideoSystem>(video)));
+    // A game nobody can see must not go on running: the player asked for a window.
+    if (!_options.headless && !_video->HasWindow())
+        return Fail(ExitBadInput,
+                    "no display to open the game's window on (is DISPLAY or WAYLAND_DISPLAY "
+                    "set?); --headless runs without one");
     _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
     _world->AddSystem(std::make_unique<Physics>());
@@ -256,6 +280,15 @@ void Runner::Frame() {
     }
     const double began = _world->GetTime().RealTime;
     _world->RunFrame(seconds);
+    if (_options.firstFrameTime && _frame == 1) {
+        // For the start-up benchmark: nanoseconds of the system's monotonic clock, which the
+        // program that started this one reads as well.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first-frame %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    }
     if (_recorder) _recorder->Take(began, _world->GetSystem<InputSystem>()->State());
     if (!_options.screenshot.empty() && _frame == _options.frames) {
         if (EncodePng(_video->CaptureScreen(), _options.screenshot))

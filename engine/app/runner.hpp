@@ -29,9 +29,11 @@ struct RunOptions {
     std::string screenshot;            // PNG of the last frame (needs --frames)
     std::string record;                // write the run's input here as a script at its end
     bool worldHash = false;            // print the physics state's hash at the end of the run
+    bool firstFrameTime = false;       // print "first-frame NS" once the first frame is presented
     bool dumpPrefs = false;            // print the store as JSON lines and exit
     int width = 1280;                  // screen size in pixels
     int height = 720;
+    bool sizeGiven = false;  // --size: else a window takes its remembered size
     bool help = false;
 };
 

@@ -92,7 +92,8 @@ void AudioSystem::OnFrameStart(World& world) {
 }
 
 void AudioSystem::Started(AudioChannel& channel) {
-    Entry* e = Find(channel);
+    // A channel not playing has no entry: no need to look for one.
+    Entry* e = channel._system == this ? Find(channel) : nullptr;
     if (e) {
         AudioDevice::Stop(e->voice);
     } else {
@@ -104,6 +105,7 @@ void AudioSystem::Started(AudioChannel& channel) {
 }
 
 void AudioSystem::Stopped(AudioChannel& channel) {
+    if (channel._system != this) return;
     auto it = std::find_if(_playing.begin(), _playing.end(),
                            [&](const Entry& e) { return e.channel == &channel; });
     if (it == _playing.end()) return;

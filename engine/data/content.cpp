@@ -7,10 +7,26 @@
 
 namespace Engine::Content {
 namespace {
+
+// An installed game keeps its content beside its executable's prefix (NR_INSTALLED_CONTENT,
+// relative to the executable's folder); a game run from its build tree uses the source tree's.
+std::filesystem::path DefaultRoot() {
+#ifdef NR_INSTALLED_CONTENT
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = (exe.parent_path() / NR_INSTALLED_CONTENT).lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+#endif
+    return NR_CONTENT_DIR;
+}
+
 std::filesystem::path& TheRoot() {
-    static std::filesystem::path root = NR_CONTENT_DIR;
+    static std::filesystem::path root = DefaultRoot();
     return root;
 }
+
 }  // namespace
 
 const std::filesystem::path& Root() {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/diag/log.hpp"
+#include "engine/draw/draw_calls.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/text_drawer.hpp"
@@ -104,6 +107,49 @@ void SdlRenderer::OpenWindow(const VideoOptions& options) {
     }
     SDL_GetRendererOutputSize(_sdl, &_width, &_height);
     SyncTarget();
+    if (!options.icon.empty()) SetIcon(options.icon);
+    _windowed = {float(options.width), float(options.height)};
+    if (options.fullscreen) SetFullscreen(true);
+}
+
+void SdlRenderer::SetIcon(const std::filesystem::path& svg) {
+    std::ifstream in(svg, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto picture = in ? SpriteData::MakeVector(svg.string(), text.str(), &error) : nullptr;
+    Argb pixels;
+    constexpr int kSide = 128;
+    if (!picture || !picture->Rasterise(kSide, kSide, pixels, &error)) {
+        Log::Warning("the window has no icon: " + svg.string() + ": " +
+                     (error.empty() ? "cannot be read" : error));
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), kSide, kSide, 32,
+                                                           kSide * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+}
+
+bool SdlRenderer::Fullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlRenderer::SetFullscreen(bool on) {
+    if (!_window || on == Fullscreen()) return;
+    if (on) _windowed = WindowedSize();
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
+}
+
+Vec2 SdlRenderer::WindowedSize() const {
+    if (!_window) return ScreenSize();
+    if (Fullscreen()) return _windowed;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {float(w), float(h)};
 }
 
 void SdlRenderer::OpenOffscreen() {
@@ -122,8 +168,12 @@ void SdlRenderer::OpenOffscreen() {
 
 void SdlRenderer::SyncTarget() {
     if (!_window || !_readable || !SDL_RenderTargetSupported(_sdl)) return;
+    // While the kept frame is the target, SDL gives the target's size, not the window's: the
+    // window is asked with the target set aside (nothing is queued between frames).
     int w = 0, h = 0;
+    if (_target) SDL_SetRenderTarget(_sdl, nullptr);
     SDL_GetRendererOutputSize(_sdl, &w, &h);
+    if (_target) SDL_SetRenderTarget(_sdl, _target);
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (_target && w == _width && h == _height) return;
@@ -154,9 +204,12 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     _textures->BeginFrame();
     _text->BeginFrame();
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_sdl, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderClear(_sdl);
+    ClearScreen(_sdl, _calls, Byte(clear.r), Byte(clear.g), Byte(clear.b));
+}
+
+void SdlRenderer::RecordCalls(DrawCallLog* log) {
+    _calls = log;
+    _text->SetLog(log);
 }
 
 void SdlRenderer::Present(Image* capture) {
@@ -222,43 +275,35 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec
     const float px = dest.x + center.x, py = dest.y + center.y;
     if (px + radius < 0 || py + radius < 0 || px - radius > _width || py - radius > _height) return;
 
-    const auto* data = dynamic_cast<const SpriteData*>(&sprite);
-    if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
-    SDL_Texture* texture = _textures->Get(*data, dest.w, dest.h, grey);
-    if (!texture && !data->IsPlaceholder()) {
-        data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
-        texture = _textures->Get(*data, dest.w, dest.h, grey);
-    }
-    if (!texture) return;
-    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    // An unturned picture goes to whole pixels, which keeps it sharp; a vector picture is
+    // rasterised at exactly that size, so the copy is 1:1 and takes SDL's unscaled blit.
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    Rect d = dest;
     if (degrees == 0) {
-        // Whole pixels keep pictures rasterised at their drawn size sharp.
-        SDL_FRect d{std::round(dest.x), std::round(dest.y), std::round(dest.x + dest.w),
-                    std::round(dest.y + dest.h)};
+        d = {std::round(dest.x), std::round(dest.y), std::round(dest.x + dest.w),
+             std::round(dest.y + dest.h)};
         d.w -= d.x;
         d.h -= d.y;
-        if (flip == 0)
-            SDL_RenderCopyF(_sdl, texture, nullptr, &d);
-        else
-            SDL_RenderCopyExF(_sdl, texture, nullptr, &d, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        return;
+        if (d.w <= 0 || d.h <= 0) return;
     }
-    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-    SDL_FPoint c{center.x, center.y};
+    const auto* data = dynamic_cast<const SpriteData*>(&sprite);
+    if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+    SDL_Texture* texture = _textures->Get(*data, d.w, d.h, grey);
+    if (!texture && !data->IsPlaceholder()) {
+        data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
+        texture = _textures->Get(*data, d.w, d.h, grey);
+    }
+    if (!texture) return;
     // Screen y grows downwards, so counter-clockwise in the world is clockwise for SDL negated.
-    SDL_RenderCopyExF(_sdl, texture, nullptr, &d, -degrees, &c,
-                      static_cast<SDL_RendererFlip>(flip));
+    CopyTexture(_sdl, _calls, texture, d, degrees == 0 ? 0.0 : -degrees,
+                degrees == 0 ? nullptr : &center, flip, Byte(tint.r), Byte(tint.g), Byte(tint.b),
+                Byte(tint.a));
 }
 
 void SdlRenderer::FillRect(Rect dest, Color color) {
     if (color.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
-    SDL_SetRenderDrawBlendMode(_sdl, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-    SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
-    SDL_RenderFillRectF(_sdl, &d);
+    FillScreenRect(_sdl, _calls, dest, Byte(color.r), Byte(color.g), Byte(color.b),
+                   color.a >= 1 ? 255 : Byte(color.a));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,

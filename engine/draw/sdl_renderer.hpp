@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/draw/renderer.hpp"
 #include "engine/draw/video_system.hpp"
@@ -20,6 +21,7 @@ namespace Engine {
 
 class TextDrawer;
 class TextureCache;
+struct DrawCall;
 
 class SdlRenderer : public Renderer {
 public:
@@ -45,6 +47,13 @@ public:
     // off-screen picture is made anew at once, and with it every texture.
     void Resize(int width, int height);
     SDL_Window* Window() const { return _window; }
+    SDL_Renderer* Sdl() const { return _sdl; }
+    // Notes every clear, fill and copy of the frames drawn from now on in `log` (null: stop).
+    // The textures noted belong to the renderer and stay valid while they are drawn.
+    void RecordCalls(std::vector<DrawCall>* log);
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+    Vec2 WindowedSize() const;
 
     // Follows the window's size and clears to `clear`.
     void BeginFrame(Color clear);
@@ -56,6 +65,7 @@ public:
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen();
+    void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
 
@@ -70,6 +80,8 @@ private:
     std::unique_ptr<TextDrawer> _text;
     bool _ttf = false;
     std::filesystem::path _font;
+    std::vector<DrawCall>* _calls = nullptr;
+    Vec2 _windowed;  // the window's size before it went full screen
 };
 
 }  // namespace Engine

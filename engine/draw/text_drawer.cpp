@@ -8,6 +8,7 @@
 
 #include "engine/diag/log.hpp"
 #include "engine/draw/bidi.hpp"
+#include "engine/draw/draw_calls.hpp"
 
 namespace Engine {
 namespace {
@@ -235,10 +236,9 @@ void TextDrawer::Draw(std::string_view utf8, Rect box, float pixelSize, Color co
                 float x = box.x;
                 if (align == TextAlign::Center) x += (box.w - line.width) / 2;
                 if (align == TextAlign::Right) x += box.w - line.width;
-                SDL_FRect dest{std::round(x), y, float(t->width), float(t->height)};
-                SDL_SetTextureColorMod(t->texture, byte(color.r), byte(color.g), byte(color.b));
-                SDL_SetTextureAlphaMod(t->texture, byte(color.a));
-                SDL_RenderCopyF(_renderer, t->texture, nullptr, &dest);
+                const Rect dest{std::round(x), y, float(t->width), float(t->height)};
+                CopyTexture(_renderer, _log, t->texture, dest, 0, nullptr, 0, byte(color.r),
+                            byte(color.g), byte(color.b), byte(color.a));
             }
         }
         y += layout->lineSkip;

@@ -21,6 +21,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
+struct DrawCall;
+
 class TextDrawer {
 public:
     // Pixel sizes open at once (each holds its font tables and glyph cache, some hundred
@@ -44,6 +46,9 @@ public:
     Vec2 Measure(std::string_view utf8, float pixelSize, float wrapWidth);
     // True when the font has a glyph for every visible character of the text.
     bool Covers(std::string_view utf8);
+
+    // Notes the copies it makes in `log` from now on (null: stop).
+    void SetLog(std::vector<DrawCall>* log) { _log = log; }
 
     std::size_t LineTextures() const { return _lines.map.size(); }
     std::size_t OpenFonts() const { return _fonts.size(); }
@@ -83,6 +88,7 @@ private:
     std::uint64_t _fontUses = 0;
     Lru<Layout> _layouts;
     Lru<LineTexture> _lines;
+    std::vector<DrawCall>* _log = nullptr;
 };
 
 }  // namespace Engine

@@ -19,10 +19,7 @@ TextureCache::~TextureCache() {
 int TextureCache::RasterSize(float pixels) {
     if (!(pixels > 0)) return 1;
     if (pixels > 1e6f) pixels = 1e6f;
-    const int n = static_cast<int>(std::ceil(pixels - 0.01f));
-    if (n <= 64) return std::max(n, 1);
-    const int step = 1 << (static_cast<int>(std::floor(std::log2(n))) - 5);
-    return (n + step - 1) / step * step;
+    return std::max(static_cast<int>(std::ceil(pixels - 0.01f)), 1);
 }
 
 void TextureCache::Warn(const SpriteData& sprite, const std::string& message) {

@@ -50,9 +50,10 @@ public:
     // times the picture's RasterScale.
     SDL_Texture* Get(const SpriteData& sprite, float width, float height, bool grey);
 
-    // The pixel size a vector picture drawn `pixels` wide is rasterised at: exact up to 64, then
-    // rounded up in steps of at most 1/32, so that a growing picture is not rasterised anew
-    // every frame and is never scaled down by more than about 3%.
+    // The pixel size a vector picture drawn `pixels` wide is rasterised at: the whole pixels it
+    // covers, so a picture drawn at whole pixels is copied 1:1 (SDL's fast, unscaled path). A
+    // picture growing on screen is rasterised at each new size; kSizesPerSprite and
+    // kBytesPerSprite bound what that leaves behind.
     static int RasterSize(float pixels);
 
     std::size_t Bytes() const { return _bytes; }

@@ -183,6 +183,18 @@ void VideoSystem::Resize(int width, int height) {
     _renderer->Resize(width, height);
 }
 
+bool VideoSystem::Fullscreen() const {
+    return _renderer->Fullscreen();
+}
+
+void VideoSystem::SetFullscreen(bool on) {
+    _renderer->SetFullscreen(on);
+}
+
+Vec2 VideoSystem::WindowedSize() const {
+    return _renderer->WindowedSize();
+}
+
 void VideoSystem::OnFrameStart(World& world) {
     PumpEvents(world);
 }
@@ -193,6 +205,14 @@ void VideoSystem::PumpEvents(World& world) {
     const Vec2 screen = _renderer->ScreenSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The desktop's own keys for full screen: F11, or Alt with Enter.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+              (e.key.keysym.mod & KMOD_ALT)))) {
+            SetFullscreen(!Fullscreen());
+            continue;
+        }
         if (!input) continue;
         if (auto event = Translate(e, scale, screen)) input->State().Queue(*event);
     }

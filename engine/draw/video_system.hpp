@@ -36,6 +36,8 @@ struct VideoOptions {
     bool readableFrames = true;
     Color background{0, 0, 0, 1};  // behind everything when the scene has no camera
     std::filesystem::path font;    // empty: DejaVu Sans of fonts-dejavu-core
+    std::filesystem::path icon;    // the window's icon, an SVG file; empty: none
+    bool fullscreen = false;       // the window starts covering the desktop
 };
 
 class VideoSystem : public WorldSystem {
@@ -55,6 +57,12 @@ public:
     // Asks for a new screen size: a window is resized (as if by its frame), an off-screen
     // picture is made anew at that size. Both show from the next frame on.
     void Resize(int width, int height);
+    // Full screen over the desktop, or a window; F11 and Alt+Enter toggle it. Always false
+    // without a window.
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+    // The window's size in pixels when it is not full screen (the size to come back to).
+    Vec2 WindowedSize() const;
     // For measuring text, or drawing from a pass; valid while the system lives.
     Renderer& GetRenderer();
     // True when the font has a glyph for every visible character of the text.

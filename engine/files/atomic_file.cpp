@@ -19,7 +19,7 @@ bool Fail(std::string* error, std::string text) {
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         Replace replace, std::string* error) {
+                         Replace replace, std::string* error, Durability durability) {
     // Appended piece by piece: the one-expression form trips a false -Wrestrict of g++ 12 at -O3.
     std::string leaf = ".";
     leaf += path.filename().string();
@@ -36,7 +36,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         written += static_cast<std::size_t>(n);
     }
     const int writeErrno = errno;
-    const bool complete = written == bytes.size() && ::fsync(fd) == 0;
+    const bool flushed = durability == Durability::Cache || ::fsync(fd) == 0;
+    const bool complete = written == bytes.size() && flushed;
     const int syncErrno = errno;
     ::close(fd);
     if (!complete) {
@@ -45,6 +46,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
                                std::strerror(written == bytes.size() ? syncErrno : writeErrno));
     }
     ::chmod(temp.c_str(), 0644);
+    // A cache file is removed before the new one takes its name: renaming over a file makes
+    // ext4 write the new one out at once, a wait of milliseconds the frame need not have.
+    std::error_code ignored;
     if (replace == Replace::Never) {
         // link() refuses an existing name, where rename() would replace it.
         const int rc = ::link(temp.c_str(), path.c_str());
@@ -54,11 +58,16 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
             return Fail(error, linkErrno == EEXIST ? std::string("exists")
                                                    : std::string("cannot name the file: ") +
                                                          std::strerror(linkErrno));
+    } else if (durability == Durability::Cache && std::filesystem::exists(path) &&
+               !std::filesystem::remove(path, ignored)) {
+        ::unlink(temp.c_str());
+        return Fail(error, "cannot replace the file: " + ignored.message());
     } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
         const int renameErrno = errno;
         ::unlink(temp.c_str());
         return Fail(error, std::string("cannot name the file: ") + std::strerror(renameErrno));
     }
+    if (durability == Durability::Cache) return true;
     // The new name is durable once its folder is.
     const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
                            O_RDONLY | O_DIRECTORY);

@@ -1,7 +1,7 @@
 #include "engine/physics/circle_collider.hpp"
 
 #include "engine/data/fields.hpp"
-#include "engine/physics/physics_world.hpp"
+#include "engine/physics/collider_geometry.hpp"
 #include "engine/world/component_registry.hpp"
 
 namespace Engine {

@@ -1,6 +1,13 @@
-// The physics components' shared state over Box2D: the records that tie bodies, fixtures and
-// joints to objects and components, the step with its transform sync both ways, and the contact
-// pairs gathered during a step. Private to engine/physics: the one header that sees Box2D.
+// The physics components' shared state over Box2D, in one place per job:
+//   physics_bodies.cpp   bodies and the colliders' fixtures on them (shape_builder.hpp builds
+//                        the shapes), masses and materials
+//   physics_sync.cpp     objects moved by code onto their bodies before a step, bodies back
+//                        onto their objects after it
+//   physics_joints.cpp   wheel joints, placed from their objects and kept there
+//   contact_tracker.hpp  which colliders touch; physics_contacts.cpp hands the events out
+//   physics_queries.cpp  points, circles and rays
+//   physics_world.cpp    the step in order, and what Box2D calls back
+// Private to engine/physics: the components reach it through Physics::Internal().
 #pragma once
 
 #include <box2d/box2d.h>
@@ -10,92 +17,14 @@
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/physics_records.hpp"
 #include "engine/world/vec2.hpp"
 #include "engine/world/weak.hpp"
 
 namespace Engine {
-
-class Collider;
-class Component;
-class ContactListener;
-class Object;
-class Rigidbody;
-class WheelJoint;
-struct PhysicsShape;
-
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;
-
-// A shape as a collider describes it, in its object's own space (metres, offset applied).
-struct ColliderGeometry {
-    enum class Kind { Circle, Polygon, Chain };
-    Kind kind = Kind::Polygon;
-    std::vector<Vec2> points;  // polygon corners or chain points
-    Vec2 centre;               // circle
-    float radius = 0;          // circle
-    bool loop = false;         // chain
-};
-
-// The affine map from a collider's object space into the frame of the body it is on.
-struct BodyFrame {
-    Vec2 origin;
-    Vec2 ex{1, 0};
-    Vec2 ey{0, 1};
-    Vec2 Apply(Vec2 p) const { return origin + ex * p.x + ey * p.y; }
-    bool Near(const BodyFrame& other) const;
-};
-
-struct PhysicsBody {
-    b2Body* body = nullptr;
-    Object* object = nullptr;
-    Rigidbody* rigidbody = nullptr;  // null for the static body of colliders without a Rigidbody
-    std::uint64_t order = 0;         // creation sequence, for a deterministic order
-    int depth = 0;                   // ancestors of the object when last sorted
-    // The object's TransformVersion when its pose last matched the body's.
-    std::uint64_t seenVersion = 0;
-    std::uint64_t versionAfterWrite = 0;
-    // The object's world pose (metres, degrees) and the body's (metres, radians) at that moment.
-    Vec2 objectPosition;
-    float objectRotation = 0;
-    b2Vec2 bodyPosition{0, 0};
-    float bodyAngle = 0;
-    bool warned = false;
-    std::vector<PhysicsShape*> shapes;
-};
-
-// The contact listeners that hear about a collider's contacts, with the component each is part of.
-using ListenerList = std::vector<std::pair<Weak<Component>, ContactListener*>>;
-
-struct PhysicsShape {
-    Collider* collider = nullptr;
-    Object* object = nullptr;  // the collider's, read at every step
-    Weak<Collider> weak;
-    PhysicsBody* body = nullptr;   // null while detached
-    b2Fixture* fixture = nullptr;  // null while the geometry is unusable
-    std::uint64_t order = 0;
-    std::uint64_t seenVersion = 0;  // the object's TransformVersion the fixture was made for
-    BodyFrame frame;                // the map the fixture was made with
-    bool warned = false;
-    // Its listeners as last gathered, while the world's components and the body stay the same.
-    std::shared_ptr<const ListenerList> listeners;
-    std::uint64_t listenersVersion = 0;
-    const Object* listenersBody = nullptr;
-};
-
-struct PhysicsJoint {
-    WheelJoint* component = nullptr;
-    b2WheelJoint* joint = nullptr;  // null until both bodies exist, and after either goes
-    // Where it was put, in the space of body A's object (metres, scale included).
-    Vec2 anchorInA;
-    Vec2 axisInA;
-    // The TransformVersion of body A's object and of the wheel's the joint was placed for.
-    std::uint64_t seenA = 0;
-    std::uint64_t seenB = 0;
-    bool warned = false;
-};
 
 class PhysicsWorld final : private b2ContactListener, private b2DestructionListener {
 public:
@@ -135,30 +64,13 @@ public:
                  Vec2& normal, float& fraction);
 
 private:
-    // A pair of colliders whose fixtures touch (a chain touches through one contact per edge).
-    struct Pair {
-        std::uint64_t lo = 0, hi = 0;  // shape orders, lo < hi
-        bool trigger = false;
-        PhysicsShape* loShape = nullptr;
-        PhysicsShape* hiShape = nullptr;
-        int touching = 0;       // Box2D contacts touching now
-        bool reported = false;  // counted as touching at the last delivery
-        bool changed = false;   // touching changed since the last delivery
-        bool hasInfo = false;
-        Vec2 point, normal, velocity;  // the first contact's, seen from lo towards hi
-    };
-    enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter, TriggerStay };
-    struct Event {
-        EventKind kind;
-        Weak<Collider> lo, hi;
-        Vec2 point, normal, velocity;
-    };
-
+    // What Box2D calls back, during a step or while it destroys.
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
 
+    // physics_bodies.cpp
     PhysicsBody* NewBody(Object& object, Rigidbody* rigidbody, const b2BodyDef& def);
     void DestroyBody(PhysicsBody* body);
     PhysicsBody* RigidbodyFor(const Object& object) const;
@@ -166,6 +78,9 @@ private:
     void Detach(PhysicsShape& shape);
     void MakeFixture(PhysicsShape& shape);
     BodyFrame FrameOf(const PhysicsShape& shape) const;
+    void FindNewContacts();
+
+    // physics_joints.cpp
     void DestroyJointsOf(b2Body* body);
     void UpdateJoints();
     // The joint's anchors and axis in its bodies' frames, from where the objects are now.
@@ -175,18 +90,20 @@ private:
     JointPlace PlaceOf(const PhysicsJoint& joint, const PhysicsBody& a, const PhysicsBody& b) const;
     bool TryMakeJoint(PhysicsJoint& joint);
     void MakeJoint(PhysicsJoint& joint, PhysicsBody& a, PhysicsBody& b);
+    // A joint follows a scale or mirror of its objects (from SyncFromObjects).
+    void SyncJoints();
+
+    // physics_sync.cpp
     void WriteBack();
     void WriteObject(PhysicsBody& body);
-    void CollectEvents();
-    void Deliver(const Event& event);
-    void DeliverSide(const Event& event, const Weak<Collider>& self, const Weak<Collider>& other,
-                     float sign);
+
+    // physics_contacts.cpp
+    void Deliver(const ContactTracker::Event& event);
+    void DeliverSide(const ContactTracker::Event& event, const Weak<Collider>& self,
+                     const Weak<Collider>& other, float sign);
     void GatherListeners(Object& object, ListenerList& out);
     const std::shared_ptr<const ListenerList>& ListenersOf(PhysicsShape& shape);
     static bool Live(const Weak<Collider>& collider);
-    Pair* FindPair(PhysicsShape* a, PhysicsShape* b, bool trigger, bool insert);
-    void ForgetPairs(const PhysicsShape* shape);
-    void FindNewContacts();
 
     b2World _world;
     std::uint64_t _nextOrder = 1;
@@ -197,8 +114,8 @@ private:
     std::vector<std::unique_ptr<PhysicsJoint>> _joints;
     std::unordered_map<const Object*, PhysicsBody*> _staticBodies;  // of colliders without one
 
-    std::vector<Pair> _pairs;  // sorted by (lo, hi, trigger)
-    std::vector<Event> _exits, _enters, _stays;
+    ContactTracker _contacts;
+    std::vector<ContactTracker::Event> _events;  // of the step being delivered
     struct ListenerType {
         bool Listens = false;
         std::ptrdiff_t Offset = 0;  // bytes from the Component part to the ContactListener part

@@ -37,6 +37,7 @@ bool Routine::await_suspend(Handle waiting) {
     if (!child.IsRunning()) return false;  // finished without waiting: carry on at once
     p.wait = WaitKind::Routine;
     p.awaited = child.State();
+    if (auto s = child.State().lock()) s->waiters.push_back(p.self);
     return true;
 }
 
@@ -49,6 +50,7 @@ void RoutineHandle::await_suspend(Routine::Handle waiting) const {
     auto& p = Promise(waiting);
     p.wait = WaitKind::Routine;
     p.awaited = _state;
+    if (auto s = _state.lock()) s->waiters.push_back(p.self);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -102,6 +104,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     state->handle = h;
     state->owner = owner;
+    p.self = state;
+    if (owner) ++_owned[owner];
     _routines.push_back(state);
     Resume(*state);
     return RoutineHandle(state);
@@ -117,13 +121,14 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!_owned.contains(owner)) return;
     // Index loop: stopping never adds entries, but a copy keeps each state alive meanwhile.
+    // The ended entries leave the list at the end of the next pass.
     for (std::size_t i = 0; i < _routines.size(); ++i) {
         if (_routines[i]->owner != owner) continue;
         auto s = _routines[i];
         Stop(RoutineHandle(s));
     }
-    if (_passDepth == 0) Compact();
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -147,9 +152,10 @@ void RoutineScheduler::Resume(RoutineState& state) {
     if (state.handle.done() || state.stopRequested) {
         Destroy(state);
         // Whoever waits for this routine carries on at once, as from a plain function call.
-        for (std::size_t i = 0; i < _routines.size(); ++i) {
-            auto waiter = _routines[i];
-            if (waiter->finished || waiter->running || !waiter->handle) continue;
+        const auto waiters = std::move(state.waiters);
+        for (const auto& w : waiters) {
+            auto waiter = w.lock();
+            if (!waiter || waiter->finished || waiter->running || !waiter->handle) continue;
             auto& wp = Promise(waiter->handle);
             if (wp.wait == WaitKind::Routine && wp.awaited.lock().get() == &state) Resume(*waiter);
         }
@@ -160,6 +166,10 @@ void RoutineScheduler::Destroy(RoutineState& state) {
     if (state.handle) {
         state.handle.destroy();
         state.handle = {};
+    }
+    if (!state.finished && state.owner) {
+        auto it = _owned.find(state.owner);
+        if (it != _owned.end() && --it->second == 0) _owned.erase(it);
     }
     state.finished = true;
 }

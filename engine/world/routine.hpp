@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -45,6 +46,7 @@ public:
         std::int64_t mark = 0;  // frame or step counter at the moment of waiting
         std::function<bool()> condition;
         std::weak_ptr<RoutineState> awaited;
+        std::weak_ptr<RoutineState> self;  // this routine's own state, for what it awaits
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -168,6 +170,9 @@ private:
 
     const Time& _time;
     std::vector<std::shared_ptr<RoutineState>> _routines;  // in start order
+    // Routines not yet ended per owner: a component without any leaves without a look through
+    // the list. The owner is a key only, never followed.
+    std::unordered_map<const Component*, std::size_t> _owned;
     std::int64_t _endOfFrames = 0;
     int _passDepth = 0;
 };
@@ -178,6 +183,8 @@ struct RoutineState {
     bool running = false;  // inside resume right now
     bool finished = false;
     bool stopRequested = false;
+    // Routines that wait for this one to end, resumed as it ends (entries may have gone).
+    std::vector<std::weak_ptr<RoutineState>> waiters;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -277,6 +278,21 @@ TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
         output.find("scenes/Broken.json: /components/0/type: unknown component 'NoSuchThing'"),
         std::string::npos)
         << output;
+}
+
+// Outside --headless the game is for a person to see: with no display it stops at once and
+// says why, instead of playing on with nobody watching.
+TEST_F(RunnerTest, ExecutableRefusesToStartWithoutADisplay) {
+    const auto start = std::chrono::steady_clock::now();
+    auto [status, output] =
+        Tests::RunGame("--frames 600 --scene Probe --content-dir " + Root().string() +
+                           " --data-dir " + (Root() / "data").string() + " 2>&1 </dev/null",
+                       "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11,wayland");
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+    EXPECT_NE(output.find("--headless"), std::string::npos) << "and says what to do instead";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+        << "at once, not after its 600 frames";
 }
 
 }  // namespace

@@ -112,19 +112,58 @@ TEST_F(AudioControllerTest, OneShotsOverlapAndGoAfterTheirLength) {
     AudioController::PlaySound(shot, 1);
     AudioController::PlaySound(shot, 1);
     AudioController::PlaySound(shot, 0.5f);
-    EXPECT_EQ(Channels().size(), 2u) << "the same clip started thrice in one frame sounds once";
+    EXPECT_EQ(AudioController::PlayingSounds(), 1)
+        << "the same clip started thrice in one frame sounds once";
     Frames(1);
     AudioController::PlaySound(shot, 1);
-    EXPECT_EQ(Channels().size(), 3u) << "a frame later it overlaps";
+    EXPECT_EQ(AudioController::PlayingSounds(), 2) << "a frame later it overlaps";
     Frames(13);
-    EXPECT_EQ(Channels().size(), 3u);
-    Frames(3);  // 0.25 s of scaled time has passed for both
-    EXPECT_EQ(Channels().size(), 1u);
+    EXPECT_EQ(AudioController::PlayingSounds(), 2);
+    Frames(3);  // 0.25 s of real time has passed for both
+    EXPECT_EQ(AudioController::PlayingSounds(), 0);
     EXPECT_TRUE(Music()->IsPlaying()) << "one-shots never cut the music";
 
     Engine::Log::Capture log;
     AudioController::PlaySound(nullptr, 1);
     EXPECT_TRUE(log.Contains("Try play null sound."));
+}
+
+TEST_F(AudioControllerTest, OneShotChannelsAreReusedAndABurstLeavesFewBehind) {
+    // One sound a frame, each ending before the next starts: one channel serves them all.
+    for (int i = 0; i < 20; ++i) {
+        AudioController::PlaySound(i % 2 ? shot : a, 0.7f);
+        Frames(31);
+    }
+    EXPECT_EQ(Channels().size(), 2u) << "the music and one one-shot channel";
+    // A burst of many at once takes a channel each; once over, only a few stay for reuse.
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (int i = 0; i < 40; ++i) {
+        auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 250);
+        const std::string path = "sounds/burst" + std::to_string(i) + ".wav";
+        Write(path, std::string(bytes.begin(), bytes.end()));
+        clips.push_back(AudioClip::Load(path));
+    }
+    for (const auto& clip : clips) AudioController::PlaySound(clip, 1);
+    EXPECT_EQ(AudioController::PlayingSounds(), 40);
+    Frames(16);
+    EXPECT_EQ(AudioController::PlayingSounds(), 0);
+    EXPECT_LT(Channels().size(), 40u);
+    for (AudioChannel* channel : Channels()) EXPECT_NE(channel->Clip(), clips.back());
+}
+
+TEST_F(AudioControllerTest, AOneShotHeldByTheGamesPauseEndsAfterItsWholeLength) {
+    AudioController::PlaySound(shot, 1);  // 0.25 s
+    Frames(6);
+    audio->SetPaused(true);
+    Frames(60);
+    EXPECT_EQ(AudioController::PlayingSounds(), 1) << "held, not ended, by the pause";
+    audio->SetPaused(false);
+    Frames(8);
+    EXPECT_EQ(AudioController::PlayingSounds(), 1);
+    Frames(2);  // 6 + 10 frames of unpaused time: its 0.25 s are over
+    EXPECT_EQ(AudioController::PlayingSounds(), 0);
+    AudioController::PlaySound(a, 1);
+    EXPECT_EQ(Channels().size(), 2u) << "the same channel plays the next one";
 }
 
 TEST_F(AudioControllerTest, AnAmbientLoopIsStartedOnceAndStopped) {

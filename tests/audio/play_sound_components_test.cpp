@@ -26,11 +26,7 @@ protected:
     }
     void TearDown() override { ContentFixture::TearDown(); }
     // One-shots playing now (the controller's first channel is the music).
-    int OneShots() {
-        return static_cast<int>(
-                   AudioController::Object()->GetComponents<Engine::AudioChannel>().size()) -
-               1;
-    }
+    int OneShots() { return AudioController::PlayingSounds(); }
     Engine::Object* Control(const char* fields) {
         Write("control.json", fields);
         auto t = Engine::Template::Load("control.json");

@@ -112,7 +112,7 @@ TEST_F(PaletteScene, GlowFollowsTheModeUnlessLocked) {
     EXPECT_TRUE(Glow(free)->Enabled());
     EXPECT_FALSE(Glow(locked)->Enabled());
     EXPECT_EQ(moves, (std::vector<bool>{true, false})) << "the locked one ran no drag at start";
-    EXPECT_EQ(Sounds(), kDragSounds);
+    EXPECT_TRUE(Sounds().empty()) << "nobody picked either up";
     SwitchMode(Level::State::Game);
     EXPECT_FALSE(Glow(free)->Enabled());
     SwitchMode(Level::State::Edit);
@@ -144,13 +144,13 @@ struct StartCase {
 
 class LayoutBlockStart : public PaletteScene, public ::testing::WithParamInterface<StartCase> {};
 
-TEST_P(LayoutBlockStart, RunsItsDragOnceWithThePointerUp) {
+TEST_P(LayoutBlockStart, RunsItsDragOnceWithThePointerUpAndSilently) {
     const StartCase& c = GetParam();
     Engine::Weak<LevelBlock> block = Place(Block::Ball0, c.at);
     Frames(3);
     EXPECT_EQ(static_cast<bool>(block), c.kept);
     EXPECT_EQ(moves, (std::vector<bool>{true, false}));
-    EXPECT_EQ(Sounds(), kDragSounds);
+    EXPECT_TRUE(Sounds().empty()) << "a block the layout placed is neither picked up nor dropped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutBlockStart,

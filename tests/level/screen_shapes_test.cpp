@@ -1,9 +1,12 @@
 // Every shipped level on screens of every shape the game meets, from a small 4:3 tablet to a
-// 21:9 monitor, one after another in the same run (each change is a window resized while the
+// 21:9 monitor, one after another in the same run (each change is a screen resized while the
 // level runs, in Edit or in Game mode): the car's start and the finish stay in view, no
-// control covers them, and every pixel is drawn (no clear colour at the edges).
+// control covers them, and every pixel is drawn (no clear colour at the edges). The off-screen
+// picture of the headless game is resized for every level; a real window (the dummy driver
+// of SDL in CI) goes through the same shapes once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +24,7 @@
 #include "engine/world/world.hpp"
 #include "level/level.hpp"
 #include "level/level_config.hpp"
+#include "promo/banner_controller.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -61,16 +65,19 @@ std::string Describe(const Engine::Rect& r) {
     return s.str();
 }
 
-class ScreenShapes : public ::testing::TestWithParam<int> {
+class ScreenShapesBase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::LaunchOptions::Set("level", std::to_string(GetParam()));
+    // The Level scene of `level`, off-screen or in a window; frames are kept for reading back.
+    void Open(int level, bool headless) {
+        Engine::LaunchOptions::Set("level", std::to_string(level));
         Engine::RunOptions options;
-        options.headless = true;
+        options.headless = headless;
         options.scene = "Level";
         options.width = kShapes[0].width;
         options.height = kShapes[0].height;
+        options.sizeGiven = true;
         options.dataDir = folder / "data";
+        options.screenshot = folder / "last.png";
         runner = std::make_unique<Engine::Runner>(options);
         ASSERT_TRUE(runner->Start()) << runner->Error();
         Frames(2);
@@ -92,7 +99,8 @@ protected:
         Frames(2);
     }
 
-    // The controls the child can touch in the present mode, as they are on screen.
+    // The controls the child can touch in the present mode, as they are on screen, and the
+    // promotion banner's place, whether a banner shows in it yet or not.
     std::vector<std::pair<std::string, Engine::Rect>> Controls() const {
         std::vector<std::pair<std::string, Engine::Rect>> out;
         auto add = [&](Engine::Component* c) {
@@ -103,6 +111,7 @@ protected:
         for (const Engine::Object* root : runner->GetWorld().Roots()) {
             for (auto* s : root->GetComponentsInChildren<Engine::Selectable>()) add(s);
             for (auto* s : root->GetComponentsInChildren<Engine::ScrollView>()) add(s);
+            for (auto* s : root->GetComponentsInChildren<MoreGames::BannerController>()) add(s);
         }
         return out;
     }
@@ -116,7 +125,10 @@ protected:
             {"start", ScreenRectOf(layout->StartArea(), *camera)},
             {"finish", ScreenRectOf(layout->FinishArea(), *camera)}};
         const auto controls = Controls();
-        EXPECT_FALSE(controls.empty());
+        for (const char* expected : {"Home", "ButtonScreenshot", "Banner"})
+            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
+                                    [&](const auto& c) { return c.first == expected; }))
+                << expected << " is on the screen";
         for (const auto& [place, rect] : places) {
             EXPECT_GT(rect.w, 0) << place;
             EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= whole.w &&
@@ -147,30 +159,48 @@ protected:
         EXPECT_EQ(bare, 0) << "clear colour left, first at " << firstX << ", " << firstY;
     }
 
+    // Every shape in turn, each reached by resizing the running level.
+    void WalkThroughShapes() {
+        bool driving = false;  // every other resize happens in the middle of a run
+        for (const Shape& shape : kShapes) {
+            runner->Video().Resize(shape.width, shape.height);
+            Frames(2);
+            const std::string name = std::string(shape.name) + " " + std::to_string(shape.width) +
+                                     "x" + std::to_string(shape.height);
+            ASSERT_EQ(camera->ScreenSize(), Engine::Vec2(shape.width, shape.height)) << name;
+            for (int pass = 0; pass < 2; ++pass) {
+                const std::string where = name + (driving ? " in Game mode" : " in Edit mode");
+                ExpectClearLayout(where);
+                ExpectEveryPixelDrawn(where);
+                if (pass == 0) {
+                    driving = !driving;
+                    Switch(driving ? Level::State::Game : Level::State::Edit);
+                }
+            }
+        }
+    }
+
     Tests::TempFolder folder;
     std::unique_ptr<Engine::Runner> runner;
     LevelConfig* layout = nullptr;
     Engine::Camera* camera = nullptr;
 };
 
+class ScreenShapes : public ScreenShapesBase, public ::testing::WithParamInterface<int> {};
+
 TEST_P(ScreenShapes, StartAndFinishStayInViewClearOfControlsAndNoPixelIsLeftBare) {
-    bool driving = false;  // every other resize happens in the middle of a run
-    for (const Shape& shape : kShapes) {
-        runner->Video().Resize(shape.width, shape.height);
-        Frames(2);
-        const std::string name = std::string(shape.name) + " " + std::to_string(shape.width) + "x" +
-                                 std::to_string(shape.height);
-        ASSERT_EQ(camera->ScreenSize(), Engine::Vec2(shape.width, shape.height)) << name;
-        for (int pass = 0; pass < 2; ++pass) {
-            const std::string where = name + (driving ? " in Game mode" : " in Edit mode");
-            ExpectClearLayout(where);
-            ExpectEveryPixelDrawn(where);
-            if (pass == 0) {
-                driving = !driving;
-                Switch(driving ? Level::State::Game : Level::State::Edit);
-            }
-        }
-    }
+    Open(GetParam(), true);
+    if (HasFatalFailure()) return;
+    WalkThroughShapes();
+}
+
+using ScreenShapesInAWindow = ScreenShapesBase;
+
+TEST_F(ScreenShapesInAWindow, AResizedWindowKeepsTheLevelInViewAndFullyDrawn) {
+    Open(1, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runner->Video().HasWindow()) << "the video driver opens windows";
+    WalkThroughShapes();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, ScreenShapes, ::testing::Range(1, ShippedLevels() + 1),

@@ -9,10 +9,14 @@
 
 namespace Tests {
 
-// The executable with `args` (shell words, redirections allowed); its exit status (-1 when it
-// did not exit normally) and everything it wrote to standard output.
-inline std::pair<int, std::string> RunGame(const std::string& args) {
-    FILE* pipe = popen((std::string(NR_GAME_EXE) + " " + args).c_str(), "r");
+// The executable with `args` (shell words, redirections allowed), under `env` with the
+// `environment` words when given; its exit status (-1 when it did not exit normally) and
+// everything it wrote to standard output.
+inline std::pair<int, std::string> RunGame(const std::string& args,
+                                           const std::string& environment = "") {
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(NR_GAME_EXE) + " " + args;
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, ""};
     std::string output;
     char buffer[4096];

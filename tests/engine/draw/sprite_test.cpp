@@ -4,10 +4,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "draw_fixture.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
+#include "engine/draw/draw_calls.hpp"
 #include "engine/draw/draw_fields.hpp"
+#include "engine/draw/sdl_renderer.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/texture_cache.hpp"
 #include "engine/image/image.hpp"
@@ -435,17 +439,43 @@ TEST(Rasterising, BandsPutTogetherAreTheWholePicture) {
 
 // ---- the texture cache
 
-TEST(TextureCacheSizes, RoundUpByAtMostAThirtySecond) {
-    int previous = 0;
-    for (float pixels = 0.5f; pixels < 9000; pixels *= 1.07f) {
-        const int size = TextureCache::RasterSize(pixels);
-        EXPECT_GE(size, static_cast<int>(std::floor(pixels))) << pixels;
-        EXPECT_LE(size, std::max(1.0f, std::ceil(pixels)) * (1 + 1 / 32.0f)) << pixels;
-        EXPECT_GE(size, previous) << pixels;  // never shrinks as the picture grows
-        previous = size;
+TEST(TextureCacheSizes, AVectorPictureIsRasterisedAtTheWholePixelsItCovers) {
+    const struct {
+        float pixels;
+        int size;
+    } cases[] = {{0.5f, 1},    {32, 32}, {100.004f, 100}, {100.3f, 101},      {255.999f, 256},
+                 {1000, 1000}, {0, 1},   {-5, 1},         {std::nanf(""), 1}, {2e7f, 1000000}};
+    for (const auto& c : cases) EXPECT_EQ(TextureCache::RasterSize(c.pixels), c.size) << c.pixels;
+}
+
+// What the renderer hands SDL for a picture drawn unturned at a fractional place: whole pixels,
+// and a texture of exactly that size, so SDL copies it without scaling.
+TEST(TextureCacheSizes, AnUnturnedVectorPictureIsCopiedOneToOne) {
+    VideoOptions options;
+    options.headless = true;
+    options.width = 320;
+    options.height = 240;
+    SdlRenderer renderer(options);
+    DrawCallLog log;
+    renderer.RecordCalls(&log);
+    auto svg = Sprite::Load(kQuadrants);
+    const Rect places[] = {
+        {10.4f, 20.6f, 99.7f, 50.2f}, {0.5f, 0.5f, 130.5f, 70.5f}, {200.2f, 100.9f, 64.9f, 65.3f}};
+    for (const Rect& place : places) {
+        log.clear();
+        static_cast<Renderer&>(renderer).DrawSprite(*svg, place);
+        ASSERT_EQ(log.size(), 1u);
+        const DrawCall& copy = log[0];
+        EXPECT_EQ(copy.kind, DrawCall::Kind::Copy);
+        EXPECT_EQ(copy.dest.x, std::round(place.x));
+        EXPECT_EQ(copy.dest.w, std::round(place.x + place.w) - std::round(place.x));
+        int w = 0, h = 0;
+        SDL_QueryTexture(copy.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, copy.dest.w);
+        EXPECT_EQ(h, copy.dest.h);
     }
-    EXPECT_EQ(TextureCache::RasterSize(32), 32);
-    EXPECT_EQ(TextureCache::RasterSize(256), 256);
+    renderer.RecordCalls(nullptr);
+    Sprite::ClearCache();
 }
 
 // A texture cache over a small software renderer.

@@ -152,6 +152,33 @@ TEST_F(VideoEvents, CaptureAtTheEndOfAFrameShowsThatFrame) {
     }
 }
 
+TEST(VideoWindow, F11AndAltEnterToggleFullScreenAndTheWindowedSizeIsKept) {
+    World world;
+    VideoOptions options;
+    options.width = 640;
+    options.height = 400;
+    options.vsync = false;
+    auto* video =
+        static_cast<VideoSystem*>(world.AddSystem(std::make_unique<VideoSystem>(options)));
+    if (!video->HasWindow()) GTEST_SKIP() << "this video driver opens no window";
+    auto press = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event e = KeyEvent(SDL_KEYDOWN, key);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        world.RunFrame(1.0 / 60);
+    };
+    EXPECT_FALSE(video->Fullscreen());
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(video->Fullscreen());
+    EXPECT_EQ(video->WindowedSize(), Vec2(640, 400)) << "the size to come back to";
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(video->Fullscreen());
+    press(SDLK_RETURN, KMOD_NONE);
+    EXPECT_FALSE(video->Fullscreen()) << "Enter alone is the game's";
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(video->Fullscreen());
+}
+
 TEST(VideoWindow, FramesAreReadBackOnlyFromAWindowThatKeepsThem) {
     for (bool readable : {true, false}) {
         SCOPED_TRACE(readable ? "kept" : "not kept");

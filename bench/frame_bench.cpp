@@ -1,0 +1,127 @@
+// A software frame of a played level at 1920 x 1080: level 4 played by its recorded solution in
+// the game's own runner (its start-up, its systems, the process as the game runs it), each frame
+// drawn off-screen by SDL's software renderer, against bare SDL making the very copies, fills
+// and clears of the pass's last frame again on the same renderer (the same textures at the same
+// places). The sides alternate pass by pass; each prints what it drew.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/launch_options.hpp"
+#include "engine/app/runner.hpp"
+#include "engine/draw/draw_calls.hpp"
+#include "engine/draw/sdl_renderer.hpp"
+#include "engine/draw/video_system.hpp"
+#include "engine/world/world.hpp"
+#include "pairs.hpp"
+
+namespace {
+
+constexpr int kLevel = 4;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWarmFrames = 60;     // the level is open and the solution has started
+constexpr int kFramesPerPass = 20;  // 15 passes a side: frames 60..660, the drive and the win
+constexpr int kPasses = 15;
+
+using Clock = std::chrono::steady_clock;
+
+struct PlayedLevel {
+    std::filesystem::path folder;
+    std::unique_ptr<Engine::Runner> runner;
+    Engine::SdlRenderer* renderer = nullptr;
+    Engine::DrawCallLog last;  // the calls of the measured pass's last frame
+    double frames = 0, replays = 0;
+
+    bool Open(std::string& error) {
+        folder = std::filesystem::temp_directory_path() /
+                 ("nutty-bench-frame-" + std::to_string(::getpid()));
+        Engine::LaunchOptions::Set("level", std::to_string(kLevel));
+        Engine::RunOptions options;
+        options.headless = true;
+        options.scene = "Level";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.dataDir = folder;
+        options.script = std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) +
+                         ".solution.json";
+        runner = std::make_unique<Engine::Runner>(options);
+        if (!runner->Start()) {
+            error = "the level did not start: " + runner->Error();
+            return false;
+        }
+        renderer = dynamic_cast<Engine::SdlRenderer*>(&runner->Video().GetRenderer());
+        if (!renderer) {
+            error = "the video system does not draw through SDL";
+            return false;
+        }
+        for (int i = 0; i < kWarmFrames; ++i) {
+            if (i == kWarmFrames - 1) renderer->RecordCalls(&last);  // for a first baseline pass
+            runner->Frame();
+        }
+        renderer->RecordCalls(nullptr);
+        return true;
+    }
+
+    double Measured() {
+        const auto start = Clock::now();
+        for (int i = 0; i < kFramesPerPass; ++i) {
+            if (i == kFramesPerPass - 1) {
+                last.clear();
+                renderer->RecordCalls(&last);
+            }
+            runner->Frame();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        renderer->RecordCalls(nullptr);
+        frames += kFramesPerPass;
+        return seconds / kFramesPerPass;
+    }
+
+    double Baseline() {
+        const auto start = Clock::now();
+        for (int i = 0; i < kFramesPerPass; ++i) Engine::Replay(renderer->Sdl(), last);
+        replays += kFramesPerPass;
+        return std::chrono::duration<double>(Clock::now() - start).count() / kFramesPerPass;
+    }
+
+    std::map<std::string, double> Drawn(double count) const {
+        double copies = 0, turned = 0, fills = 0, pixels = 0;
+        for (const Engine::DrawCall& c : last) {
+            copies += c.kind == Engine::DrawCall::Kind::Copy;
+            turned += c.kind == Engine::DrawCall::Kind::CopyTurned;
+            fills += c.kind == Engine::DrawCall::Kind::Fill;
+            if (c.kind != Engine::DrawCall::Kind::Clear) pixels += double(c.dest.w) * c.dest.h;
+        }
+        return {{"frames", count},          {"copies", copies},
+                {"turned", turned},         {"fills", fills},
+                {"copy_mpx", pixels / 1e6}, {"world_frame", double(runner->FrameNumber())}};
+    }
+
+    void Close() {
+        runner.reset();
+        Engine::LaunchOptions::ClearValues();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+const bool registered = [] {
+    Bench::RegisterInterleaved("level_frame_1080p", 1.1, [] {
+        auto level = std::make_shared<PlayedLevel>();
+        Bench::InterleavedPair pair;
+        pair.passes = kPasses;
+        pair.setUp = [level](std::string& error) { return level->Open(error); };
+        pair.measured = [level] { return level->Measured(); };
+        pair.baseline = [level] { return level->Baseline(); };
+        pair.measuredCounters = [level] { return level->Drawn(level->frames); };
+        pair.baselineCounters = [level] { return level->Drawn(level->replays); };
+        pair.tearDown = [level] { level->Close(); };
+        return pair;
+    });
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/draw/draw_calls.hpp"
+
+#include <SDL.h>
+
+namespace Engine {
+namespace {
+
+void Issue(SDL_Renderer* sdl, const DrawCall& c) {
+    switch (c.kind) {
+        case DrawCall::Kind::Clear:
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
+            SDL_RenderClear(sdl);
+            return;
+        case DrawCall::Kind::Fill: {
+            SDL_SetRenderDrawBlendMode(sdl, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            const SDL_FRect d{c.dest.x, c.dest.y, c.dest.w, c.dest.h};
+            SDL_RenderFillRectF(sdl, &d);
+            return;
+        }
+        case DrawCall::Kind::Copy:
+        case DrawCall::Kind::CopyTurned: {
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            const SDL_FRect d{c.dest.x, c.dest.y, c.dest.w, c.dest.h};
+            if (c.kind == DrawCall::Kind::Copy) {
+                SDL_RenderCopyF(sdl, c.texture, nullptr, &d);
+                return;
+            }
+            const SDL_FPoint center{c.center.x, c.center.y};
+            SDL_RenderCopyExF(sdl, c.texture, nullptr, &d, c.degrees, &center,
+                              static_cast<SDL_RendererFlip>(c.flip));
+            return;
+        }
+    }
+}
+
+void Note(SDL_Renderer* sdl, DrawCallLog* log, const DrawCall& call) {
+    Issue(sdl, call);
+    if (log) log->push_back(call);
+}
+
+}  // namespace
+
+void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8_t g,
+                 std::uint8_t b) {
+    DrawCall c{DrawCall::Kind::Clear};
+    c.r = r, c.g = g, c.b = b;
+    Note(sdl, log, c);
+}
+
+void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r, std::uint8_t g,
+                    std::uint8_t b, std::uint8_t a) {
+    DrawCall c{DrawCall::Kind::Fill};
+    c.dest = dest;
+    c.r = r, c.g = g, c.b = b, c.a = a;
+    c.blend = a < 255;
+    Note(sdl, log, c);
+}
+
+void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
+                 double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
+                 std::uint8_t b, std::uint8_t a) {
+    const bool plain = degrees == 0 && flip == 0;
+    DrawCall c{plain ? DrawCall::Kind::Copy : DrawCall::Kind::CopyTurned};
+    c.texture = texture;
+    c.dest = dest;
+    c.degrees = degrees;
+    c.center = center ? *center : Vec2{dest.w / 2, dest.h / 2};
+    c.flip = flip;
+    c.r = r, c.g = g, c.b = b, c.a = a;
+    Note(sdl, log, c);
+}
+
+void Replay(SDL_Renderer* sdl, const DrawCallLog& log) {
+    for (const DrawCall& c : log) Issue(sdl, c);
+    SDL_RenderPresent(sdl);
+}
+
+}  // namespace Engine

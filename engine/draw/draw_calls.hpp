@@ -1,0 +1,41 @@
+// The SDL calls a frame is drawn with, noted as they are made when a log is attached: a
+// benchmark replays one frame's calls with bare SDL to see what the drawing layer adds on top of
+// copying the same textures to the same places. Internal to the drawing layer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/draw/draw_types.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+struct DrawCall {
+    enum class Kind { Clear, Fill, Copy, CopyTurned } kind;
+    SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its cache keeps it
+    Rect dest{};                     // pixels (Clear: unused)
+    double degrees = 0;              // CopyTurned: clockwise on screen, as SDL takes it
+    Vec2 center{};                   // CopyTurned: the turning point within dest
+    int flip = 0;                    // SDL_RendererFlip bits
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour (Clear, Fill) or the texture's mod
+    bool blend = false;                               // Fill: blended rather than set
+};
+
+using DrawCallLog = std::vector<DrawCall>;
+
+// Each makes the SDL call and, with a log, notes it there.
+void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8_t g,
+                 std::uint8_t b);
+void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r, std::uint8_t g,
+                    std::uint8_t b, std::uint8_t a);
+// `degrees` 0 without flips is a plain copy; anything else goes through SDL's turning copy.
+void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
+                 double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
+                 std::uint8_t b, std::uint8_t a);
+// Makes the calls again, in order: a bare SDL frame of the same textures at the same places.
+void Replay(SDL_Renderer* sdl, const DrawCallLog& log);
+
+}  // namespace Engine
