@@ -166,7 +166,7 @@ std::optional<double> WavSeconds(std::span<const std::uint8_t> bytes, std::strin
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Fail(error, "too large");
     // SDL sets aside the sample bytes the data chunk declares before reading them: a few bytes
     // declaring four gigabytes would have it ask for them. The chunks are walked here first.
-    for (std::size_t at = 12; StartsWith(bytes, 0, "RIFF") && bytes.size() - at >= 8;) {
+    for (std::size_t at = 12; StartsWith(bytes, 0, "RIFF") && at + 8 <= bytes.size();) {
         const std::uint8_t* c = bytes.data() + at;
         const std::size_t size = c[4] | c[5] << 8 | c[6] << 16 | std::size_t(c[7]) << 24;
         const std::size_t left = bytes.size() - at - 8;
