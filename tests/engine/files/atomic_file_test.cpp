@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,9 +72,8 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryOne) {
         tiny.rlim_cur = 64;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
         std::string error;
-        const bool written = Engine::WriteFileAtomically(path, std::vector<std::uint8_t>(4096, 7),
-                                                         Engine::Replace::Allowed, &error,
-                                                         durability);
+        const bool written = Engine::WriteFileAtomically(
+            path, std::vector<std::uint8_t>(4096, 7), Engine::Replace::Allowed, &error, durability);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, SIG_DFL);
         EXPECT_FALSE(written);
