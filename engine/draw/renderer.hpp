@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/draw/draw_types.hpp"
@@ -35,6 +36,10 @@ public:
     // Size in pixels the text would take, for layout; with `wrapWidth` > 0 its lines wrap at
     // that width as DrawText wraps them at the box width.
     virtual Vec2 MeasureText(std::string_view utf8, float pixelSize, float wrapWidth = 0) = 0;
+    // Keeps what the following calls draw inside `clip` (screen pixels, edges rounded to whole
+    // pixels); nothing lifts the limit. It holds until the next call; a frame starts without.
+    // A drawing layer that cannot clip draws everything whole.
+    virtual void SetClip(std::optional<Rect> clip) { (void)clip; }
 };
 
 }  // namespace Engine

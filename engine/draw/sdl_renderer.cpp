@@ -202,6 +202,7 @@ void SdlRenderer::BeginFrame(Color clear) {
         SyncTarget();
         if (!_target) SDL_GetRendererOutputSize(_sdl, &_width, &_height);
     }
+    SetClip(std::nullopt);
     _textures->BeginFrame();
     _text->BeginFrame();
     ClearScreen(_sdl, _calls, Byte(clear.r), Byte(clear.g), Byte(clear.b));
@@ -313,6 +314,19 @@ void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Col
 
 Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) {
     return _ttf ? _text->Measure(utf8, pixelSize, wrapWidth) : Vec2{};
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        return;
+    }
+    const auto left = static_cast<int>(std::lround(clip->x));
+    const auto top = static_cast<int>(std::lround(clip->y));
+    const auto right = static_cast<int>(std::lround(clip->x + clip->w));
+    const auto bottom = static_cast<int>(std::lround(clip->y + clip->h));
+    const SDL_Rect r{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    SDL_RenderSetClipRect(_sdl, &r);
 }
 
 bool SdlRenderer::CanShow(std::string_view utf8) {

@@ -41,6 +41,7 @@ public:
     void DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
                   TextAlign align) override;
     Vec2 MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) override;
+    void SetClip(std::optional<Rect> clip) override;
     bool CanShow(std::string_view utf8);
 
     // A new size: the window is asked to take it (the output follows at the next frame); the

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/data/fields.hpp"
 #include "engine/draw/renderer.hpp"
@@ -184,12 +185,17 @@ void Canvas::Draw(Renderer& renderer, const Camera*) {
         RectTransform::InvalidateLayout();
     }
     UpdateLayout();
+    // Graphics below a mask are cut at its edge; the limit is set only when it changes.
+    std::optional<Rect> clip;
     VisitGraphics([&](const Visit& v) {
         const RectTransform* r = v.graphic->GetRectTransform();
         if (!r) return;
         if (v.clipped && !Overlaps(Bounds(r->ScreenGeometry()), v.clip)) return;
+        const std::optional<Rect> wanted = v.clipped ? std::optional<Rect>(v.clip) : std::nullopt;
+        if (wanted != clip) renderer.SetClip(clip = wanted);
         v.graphic->DrawGraphic(renderer, *this);
     });
+    if (clip) renderer.SetClip(std::nullopt);
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // Limits the graphics below it to its rectangle, for drawing and for the pointer: a graphic
-// wholly outside is neither drawn nor hit, and a hit counts only inside the mask. The renderer
-// has no clip rectangle, so a graphic that straddles the edge is drawn whole.
+// wholly outside is neither drawn nor hit, one that straddles the edge is cut there, and a hit
+// counts only inside the mask. The rectangle is the mask's bounds on screen (a turned mask cuts
+// along its upright bounding box).
 #pragma once
 
 #include "engine/world/component.hpp"
