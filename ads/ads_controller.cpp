@@ -88,9 +88,13 @@ void AdsController::Init() {
         Engine::Log::Error("ADS! " + error + "; the game plays without ads");
         s.config = ConfigAds{};
         s.orderAds.clear();
-    } else if (!OrderAds::Load(s.orderAds)) {
-        s.orderAds.clear();
-        for (Ads ads : s.config.DefaultOrderAds()) s.orderAds.push_back(AdsName(ads));
+    } else {
+        if (!OrderAds::Load(s.orderAds)) {
+            s.orderAds.clear();
+            for (Ads ads : s.config.DefaultOrderAds()) s.orderAds.push_back(AdsName(ads));
+        }
+        if (s.orderAds.empty())
+            Engine::Log::Warning("ADS! the ad order is empty; the game plays without ads");
     }
     s.adsOrder.clear();
     s.adsOrder.resize(s.orderAds.size());

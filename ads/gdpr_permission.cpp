@@ -1,7 +1,9 @@
 #include "ads/gdpr_permission.hpp"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
 #include "platform/device_region.hpp"
 
@@ -10,6 +12,9 @@ namespace Pelluca::Ads {
 std::optional<bool> GDPRPermission::AgreeTarget() {
     const std::int32_t stored = Engine::Prefs::GetInt(GDPR_FLAG, 0);
     if (stored == 0) return std::nullopt;
+    if (stored != 1 && stored != -1)
+        Engine::Log::Warning("ADS! the stored consent answer " + std::to_string(stored) +
+                             " is none of 0, 1 and -1; it is read as declined");
     return stored == 1;
 }
 

@@ -109,11 +109,15 @@ void FrameMeasured(benchmark::State& state) {
     for (auto _ : state) game.Frame();
 }
 
+// Two seconds of frames a case: the difference sought is a few per cent, well inside what a
+// busy machine does to a short run.
 const bool registered = [] {
     benchmark::RegisterBenchmark("ads_frame/baseline", FrameBaseline)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(2.0);
     benchmark::RegisterBenchmark("ads_frame/measured", FrameMeasured)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(2.0);
     return true;
 }();
 

@@ -605,4 +605,4 @@ BENCHMARK(MemoryMeasured)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(3);
-NR_BENCH_TARGET("level_memory", 1.5);
+NR_BENCH_TARGET("level_memory", 1.4);

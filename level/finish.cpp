@@ -1,5 +1,6 @@
 #include "level/finish.hpp"
 
+#include "audio/audio_controller.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/world/component_registry.hpp"
 #include "level/car_engine.hpp"
@@ -7,7 +8,7 @@
 NR_COMPONENT(Finish);
 
 void Finish::Fields(Engine::FieldList& f) {
-    f("showInGame", showInGame)("showInBuild", showInBuild);
+    f("showInGame", showInGame)("showInBuild", showInBuild)("_sound", _sound);
 }
 
 void Finish::OnCreate() {
@@ -15,6 +16,7 @@ void Finish::OnCreate() {
 }
 
 void Finish::OnSwitchMode(Level::State state) {
+    _sounded = false;
     for (const auto& object : showInGame)
         if (object) object->SetActive(state == Level::State::Game);
     for (const auto& object : showInBuild)
@@ -23,5 +25,8 @@ void Finish::OnSwitchMode(Level::State state) {
 
 void Finish::OnTriggerEnter(const Engine::Contact& contact) {
     Engine::Object* other = contact.Other.Get();
-    if (other && other->GetComponent<CarEngine>()) EventCome.Register();
+    if (!other || !other->GetComponent<CarEngine>()) return;
+    EventCome.Register();
+    if (_sound && !_sounded) AudioController::PlaySound(_sound, 1.0f);
+    _sounded = true;
 }

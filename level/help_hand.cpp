@@ -25,8 +25,9 @@ void HelpHand::OnEnable() {
 
 void HelpHand::OnStart() {
     if (Game::Level() >= lvlLower) return;
-    _addBlock =
-        Core::Subscription(ButtonBlock::EventAddBlock, Core::Bind<&HelpHand::OnCreate>(this));
+    // The handler, not the component's own OnCreate of the same name.
+    constexpr void (HelpHand::*onCreate)(const Engine::TemplateRef&) = &HelpHand::OnCreate;
+    _addBlock = Core::Subscription(ButtonBlock::EventAddBlock, Core::Bind<onCreate>(this));
     _moveItem =
         Core::Subscription(LevelBlock::EventMoveItem, Core::Bind<&HelpHand::MoveItem>(this));
 }

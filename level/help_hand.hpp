@@ -21,6 +21,7 @@ public:
     Engine::Weak<Engine::Object> handObj;  // the hand (with its HelpHandMove); hidden until shown
 
 protected:
+    using Engine::Component::OnCreate;  // the handler below is another function of that name
     void OnEnable() override;
     void OnStart() override;
 

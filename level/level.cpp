@@ -61,6 +61,7 @@ void Level::OnCreate() {
     LevelData* record = Game::LevelData();
     if (index < 0 || index >= static_cast<std::int32_t>(layouts.size()) || !record)
         return GiveUp("no such level");
+    if (layouts[index].Path().empty()) return GiveUp("the level list names no file for it");
     auto layout = layouts[index].Get();
     Engine::Object* parent = Owner().Children().empty() ? &Owner() : Owner().Children().front();
     Engine::Object* copy = layout ? layout->Instantiate(GetWorld(), parent) : nullptr;
@@ -89,13 +90,9 @@ void Level::OnCreate() {
                 break;
             }
     }
+    // A car without its template is a fault of the content, shown as plainly as a broken level.
     const Engine::Template* car = CarTemplate();
-    if (!car && !_prefabsCar.empty() && _prefabsCar.front().Get()) {
-        Engine::Log::Warning("no car template for " + std::string(CarName(Game::Car())) +
-                             "; the first one drives");
-        car = _prefabsCar.front().Get().get();
-    }
-    if (!car) return GiveUp("there is no car template");
+    if (!car) return GiveUp("there is no car template for " + std::string(CarName(Game::Car())));
     config->Init(*car);
 
     _finish = Core::Subscription(Finish::EventCome, Core::Bind<&Level::OnFinish>(this));

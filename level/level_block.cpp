@@ -33,7 +33,8 @@ Engine::Input* InputOf(Engine::World& world) {
 void LevelBlock::Fields(Engine::FieldList& f) {
     f("_locked", _locked)("_zoneRemove", _zoneRemove)("_zoneRemoveTop", _zoneRemoveTop)(
         "_type", _type)("_animBonus", _animBonus)("_soundBonus", _soundBonus)(
-        "_soundBeginDrag", _soundBeginDrag)("_soundEndDrag", _soundEndDrag);
+        "_soundBeginDrag", _soundBeginDrag)("_soundEndDrag", _soundEndDrag)("_soundRemove",
+                                                                            _soundRemove);
 }
 
 void LevelBlock::OnCreate() {
@@ -144,9 +145,12 @@ Engine::Routine LevelBlock::Drag() {
 
     // On a bound the block glows red but stays.
     float y = Owner().LocalPosition().y;
-    if (y < _zoneRemove || y > _zoneRemoveTop) world.Destroy(&Owner());
+    const bool removed = y < _zoneRemove || y > _zoneRemoveTop;
+    if (removed) world.Destroy(&Owner());
     EventMoveItem.Register(false);
     if (picked) AudioController::PlaySound(_soundEndDrag, 0.5f);
+    // A block that cannot stay where it was dropped says so, over the drop itself.
+    if (picked && removed && _soundRemove) AudioController::PlaySound(_soundRemove, 1.0f);
 }
 
 void LevelBlock::OnExplosionBarrel(Engine::Vec2 source, float force, float radius) {

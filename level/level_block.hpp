@@ -75,6 +75,7 @@ private:
     std::shared_ptr<Engine::AudioClip> _soundBonus;
     std::shared_ptr<Engine::AudioClip> _soundBeginDrag;
     std::shared_ptr<Engine::AudioClip> _soundEndDrag;
+    std::shared_ptr<Engine::AudioClip> _soundRemove;  // optional: a drop outside the band
 
     Level::State _mode = Level::State::Edit;          // as last announced
     Engine::Weak<Engine::SpriteRenderer> _imageGlow;  // on the block's own object

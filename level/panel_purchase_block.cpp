@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/audio_controller.hpp"
 #include "core/utils/log_event.hpp"
 #include "engine/data/fields.hpp"
 #include "engine/diag/log.hpp"
@@ -27,8 +28,8 @@ const BlockConfig* ConfigOf(::Block kind) {
 }  // namespace
 
 void PanelPurchaseBlock::Fields(Engine::FieldList& f) {
-    f("_image", _image)("_cost", _cost)("_bonus", _bonus)("_imageBuy", _imageBuy)("_imageToShop",
-                                                                                  _imageToShop);
+    f("_image", _image)("_cost", _cost)("_bonus", _bonus)("_imageBuy", _imageBuy)(
+        "_imageToShop", _imageToShop)("_soundBuy", _soundBuy);
 }
 
 void PanelPurchaseBlock::OnCreate() {
@@ -77,6 +78,7 @@ void PanelPurchaseBlock::OnClick() {
                               [&](const BlockData& block) { return block.Type == _type; });
     if (!config || entry == owned.end() || !Game::TryPurchase(config->Cost(), entry->IsPurchased))
         return;
+    if (_soundBuy) AudioController::PlaySound(_soundBuy, 1.0f);
     EventBuy.Register(_type);
     const BlocksRes::BlockRes* res = Game::BlocksRes()[_type];
     Analytics::LogEvent::Create("Buy block")

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/events/type_event.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/world/component.hpp"
 #include "game/block.hpp"
 #include "level/panel_purchase_block_events.hpp"
@@ -42,6 +43,7 @@ private:
     Engine::Weak<Engine::Text> _bonus;
     std::shared_ptr<const Engine::Sprite> _imageBuy;     // the button when the nuts suffice
     std::shared_ptr<const Engine::Sprite> _imageToShop;  // the button when they do not
+    std::shared_ptr<Engine::AudioClip> _soundBuy;        // a purchase that went through
     Engine::Weak<Engine::Button> _button;
     ::Block _type = ::Block::Ball0;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_controller.hpp"
 #include "core/utils/log_event.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/ui/button.hpp"
@@ -18,13 +19,14 @@ NR_ANIMATION_CALLBACK(WindowWin, OnHided);
 
 void WindowWin::Fields(Engine::FieldList& f) {
     f("_buttonOk", _buttonOk)("_panelBonus", _panelBonus)("_panelStars", _panelStars)(
-        "_prefabStar", _prefabStar)("_spriteStarOn", _spriteStarOn)("_spriteStarOff",
-                                                                    _spriteStarOff);
+        "_prefabStar", _prefabStar)("_spriteStarOn", _spriteStarOn)(
+        "_spriteStarOff", _spriteStarOff)("_sound", _sound);
 }
 
 void WindowWin::OnCreate() {
     if (auto* ok = _buttonOk.Get()) ok->OnClick().AddListener(this, [this] { OnClickOk(); });
     EventActive.Register(true);
+    if (_sound) AudioController::PlaySound(_sound, 1.0f);
     Analytics::LogEvent::Create("Level completed")
         .Param("Level", Game::Level() + 1)
         .Param("Firts time", _firstCompletion)

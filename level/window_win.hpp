@@ -1,11 +1,12 @@
 // The win window: the nuts earned, and the button that closes it. It announces itself on its own
 // channel (not on the window registry), closes through its "Hide" animation and destroys itself
-// at the end of it.
+// at the end of it. Its sound is the celebration of the finished level.
 #pragma once
 
 #include <memory>
 
 #include "core/events/type_event.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/data/template.hpp"
 #include "engine/world/component.hpp"
 
@@ -43,4 +44,5 @@ private:
     Engine::Weak<Engine::Object> _panelStars;  // the row the stars are copied into
     Engine::TemplateRef _prefabStar;           // one star: an image
     std::shared_ptr<const Engine::Sprite> _spriteStarOn, _spriteStarOff;
+    std::shared_ptr<Engine::AudioClip> _sound;  // played as it opens
 };

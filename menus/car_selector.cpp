@@ -49,7 +49,7 @@ void CarSelector::Fields(Engine::FieldList& f) {
     f("_speed", _speed)("_span", _span)("_buttonPrev", _buttonPrev)("_buttonNext", _buttonNext)(
         "_buttonPlay", _buttonPlay)("_buttonBuy", _buttonBuy)("_parentCars", _parentCars)(
         "_prefabsCars", _prefabsCars)("_prefabUnknownCar", _prefabUnknownCar)(
-        "_imageBuy", _imageBuy)("_imageShop", _imageShop);
+        "_imageBuy", _imageBuy)("_imageShop", _imageShop)("_soundBuy", _soundBuy);
 }
 
 void CarSelector::OnCreate() {
@@ -212,6 +212,7 @@ void CarSelector::OnClickBuy() {
     CarData* data = Game::CarData();
     const CarConfig* config = Game::CarConfig();
     if (data && config && Game::TryPurchase(config->Cost(), data->IsPurchased)) {
+        if (_soundBuy) AudioController::PlaySound(_soundBuy, 1.0f);
         Analytics::LogEvent::Create("Buy car")
             .Param("Type", std::string(CarName(data->Type)))
             .Param("Description", config->Desc())

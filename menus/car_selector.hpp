@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/subscription.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/data/template.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/ui/button.hpp"
@@ -52,6 +53,7 @@ private:
     Engine::DeferredTemplateRef _prefabUnknownCar;
     std::shared_ptr<const Engine::Sprite> _imageBuy;   // enough nuts for the car in the middle
     std::shared_ptr<const Engine::Sprite> _imageShop;  // not enough
+    std::shared_ptr<Engine::AudioClip> _soundBuy;      // a purchase that went through
     std::vector<Engine::Weak<ViewSelectCar>> _cars;
     Core::Subscription _changeNuts;
 };

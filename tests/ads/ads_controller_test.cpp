@@ -236,14 +236,19 @@ TEST_F(AdsControllerTest, TheOrderComesFromTheStoreOrElseFromTheAsset) {
         const char* name;
         std::optional<std::string> stored;
         std::vector<std::string> order;
+        const char* said;  // a part of the line about the bad input, or null
     };
+    const char* unreadable = "saved ad order is unreadable";
     const Case cases[] = {
-        {"nothing stored", std::nullopt, {"Our", "UnityAds", "9"}},
-        {"a saved order", "{\"list\":[\"B\",\"A\"]}", {"B", "A"}},
-        {"an empty saved order", "{\"list\":[]}", {}},
-        {"not JSON", "{list", {"Our", "UnityAds", "9"}},
-        {"no list", "{\"other\":1}", {"Our", "UnityAds", "9"}},
-        {"entries that are not texts", "{\"list\":[\"A\",3]}", {"A", "3"}},
+        {"nothing stored", std::nullopt, {"Our", "UnityAds", "9"}, "no ad source is named \"9\""},
+        {"a saved order", "{\"list\":[\"B\",\"A\"]}", {"B", "A"}, nullptr},
+        {"an empty saved order", "{\"list\":[]}", {}, "the ad order is empty"},
+        {"not JSON", "{list", {"Our", "UnityAds", "9"}, unreadable},
+        {"no list", "{\"other\":1}", {"Our", "UnityAds", "9"}, unreadable},
+        {"entries that are not texts",
+         "{\"list\":[\"A\",3]}",
+         {"A", "3"},
+         "no ad source is named \"3\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +260,10 @@ TEST_F(AdsControllerTest, TheOrderComesFromTheStoreOrElseFromTheAsset) {
         AdsController::Init();
         EXPECT_EQ(AdsController::Order(), c.order);
         EXPECT_EQ(AdsController::Adapters().size(), c.order.size());
+        if (c.said)
+            EXPECT_EQ(log.Count(c.said), 1);
+        else
+            EXPECT_EQ(log.Count("ADS!"), 0);
     }
 }
 

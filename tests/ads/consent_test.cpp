@@ -53,9 +53,14 @@ TEST_F(ConsentTest, TheAnswerIsStoredAsOneMinusOneOrZeroAndEveryWriteIsAnnounced
     }
     EXPECT_EQ(announced, (std::vector<std::optional<bool>>{true, true, false, std::nullopt}));
     GDPRPermission::OnChangeAgree.Remove(handler);
+    // Values no write makes read as declined, each with a line that names it.
     for (int stored : {5, -1, -7, 2}) {
         Engine::Prefs::SetInt(GDPRPermission::GDPR_FLAG, stored);
+        Engine::Log::Capture log;
         EXPECT_EQ(GDPRPermission::AgreeTarget(), false) << stored;
+        EXPECT_EQ(log.Count("stored consent answer " + std::to_string(stored) + " "),
+                  stored == -1 ? 0 : 1)
+            << stored;
     }
 }
 

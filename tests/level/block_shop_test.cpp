@@ -20,6 +20,7 @@
 #include "level_runner.hpp"
 #include "level_scene.hpp"
 #include "platform/analytics_service.hpp"
+#include "support/sound_log.hpp"
 
 namespace {
 
@@ -113,6 +114,7 @@ TEST_F(BlockShop, NutsEqualToThePriceBuyTheKindAndThePaletteGainsIt) {
     Buy(PanelOf(kind));
     EXPECT_EQ(Game::Nuts(), 0);
     EXPECT_TRUE(Owned(kind));
+    EXPECT_TRUE(Tests::Sounding("sounds/buy.wav")) << "the purchase is heard";
     ASSERT_EQ(bought.Count(), 1u);
     EXPECT_EQ(PanelOf(kind), nullptr) << "its offer is gone";
     EXPECT_EQ(Panels().size(), offers - 1);
@@ -148,6 +150,7 @@ TEST_F(BlockShop, NutsOneBelowThePriceShowTheOtherLookAndBuyNothing) {
     Buy(PanelOf(kind));
     EXPECT_EQ(Game::Nuts(), static_cast<std::int32_t>(Cost(kind)) - 1);
     EXPECT_FALSE(Owned(kind));
+    EXPECT_FALSE(Tests::Sounding("sounds/buy.wav")) << "nothing bought, nothing rings";
     EXPECT_EQ(bought.Count(), 0u);
     EXPECT_NE(PanelOf(kind), nullptr);
 }

@@ -110,7 +110,9 @@ TEST_F(ShippedCars, EveryCarHasATemplateWithABodyAndTwoDrivenWheels) {
         world.Destroy(car);
         world.FlushDestruction();
     }
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(CarCount)) << "a car without a template";
+    for (int c = 0; c < CarCount; ++c)
+        EXPECT_TRUE(seen.count(static_cast<Car>(c)))
+            << CarName(static_cast<Car>(c)) << " has no template in the Level scene";
 }
 
 }  // namespace

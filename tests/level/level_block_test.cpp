@@ -20,6 +20,9 @@ namespace {
 
 using Sound = std::pair<std::string, float>;
 const std::vector<Sound> kDragSounds{{"sounds/begin.wav", 1.0f}, {"sounds/end.wav", 0.5f}};
+// A block dropped where it cannot stay adds the sound of its removal.
+const std::vector<Sound> kRemovedSounds{
+    {"sounds/begin.wav", 1.0f}, {"sounds/end.wav", 0.5f}, {"sounds/remove.wav", 1.0f}};
 
 // ---- dragging and the band ----
 
@@ -51,7 +54,7 @@ TEST_P(PlacementBand, DropKeepsOrRemovesTheBlock) {
     Frames(1);
     EXPECT_EQ(static_cast<bool>(block), c.kept);
     EXPECT_EQ(moves, (std::vector<bool>{true, false}));
-    EXPECT_EQ(Sounds(), kDragSounds);
+    EXPECT_EQ(Sounds(), c.kept ? kDragSounds : kRemovedSounds);
 }
 
 const Engine::Color kWhite = LevelBlock::GlowInside, kRed = LevelBlock::GlowOutside;

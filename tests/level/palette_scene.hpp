@@ -241,7 +241,8 @@ private:
         Write("config/BlocksRes.json", Engine::Json{{"_data", res}}.dump());
         Write("fx/bonus.json", R"({"name": "Bonus", "components": [{"type": "AnimBonus"}],
             "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
-        for (const char* sound : {"sounds/begin.wav", "sounds/end.wav", "sounds/bonus.wav"}) {
+        for (const char* sound :
+             {"sounds/begin.wav", "sounds/end.wav", "sounds/bonus.wav", "sounds/remove.wav"}) {
             auto bytes = Engine::TestSounds::Wav(1000, 1, 16, 5000);  // five seconds
             Write(sound, std::string(bytes.begin(), bytes.end()));
         }
@@ -262,7 +263,7 @@ private:
                std::to_string(kZoneRemoveTop) + R"(, "_type": )" + std::to_string(type) +
                R"(, "_animBonus": "fx/bonus.json",
                 "_soundBonus": "sounds/bonus.wav", "_soundBeginDrag": "sounds/begin.wav",
-                "_soundEndDrag": "sounds/end.wav"}},
+                "_soundEndDrag": "sounds/end.wav", "_soundRemove": "sounds/remove.wav"}},
             {"type": "Rigidbody", "fields": {"_bodyType": 0}},
             {"type": "BoxCollider", "fields": {"_size": [1, 1]}},
             {"type": "SpriteRenderer", "fields": {"_size": [1.2, 1.2]}}],

@@ -1,10 +1,10 @@
 // The whole game, proven: every level's recorded solution finishes it from the progress a child
 // playing in order has by then. content/levels/plan.json says, level by level, which block kinds
 // are bought before it, how many stars its solution collects and the nuts the child holds after
-// it. One test plays levels 1 to 40 in one data folder, buying as the plan says and checking the
-// record after every level; one test per level plays it alone from the kinds owned by then, so a
-// broken level is named at once and the levels run side by side; and every car drives the first
-// ten levels, so no car is too big, too slow or too wobbly for them.
+// it. One test plays levels 1 to 40 in one data folder, buying as the plan says in the level's
+// own block shop and checking the record after every level; one test per level plays it alone from
+// the kinds owned by then, so a broken level is named at once and the levels run side by side; and
+// every car drives the first ten levels, so no car is too big, too slow or too wobbly for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,14 +19,21 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/kvstore/prefs.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
 #include "level/car_engine.hpp"
 #include "level/level.hpp"
 #include "level/level_block.hpp"
 #include "level/level_config.hpp"
+#include "level/panel_purchase_block.hpp"
+#include "level/scroll_blocks.hpp"
+#include "level/window_blocks.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -99,22 +106,91 @@ protected:
         Engine::Prefs::Close();
     }
 
-    // Buys a block kind the way the block shop does: its configured price, through TryPurchase.
-    static ::testing::AssertionResult Buy(const std::string& name) {
-        auto kind = BlockFromName(name);
-        if (!kind) return ::testing::AssertionFailure() << "no block kind " << name;
-        for (const auto& config : Game::BlocksConfig()) {
-            if (config.Type() != *kind) continue;
-            for (auto& data : Game::BlocksData()) {
-                if (data.Type != *kind) continue;
-                if (data.IsPurchased) return ::testing::AssertionFailure() << name << " is owned";
-                if (!Game::TryPurchase(config.Cost(), data.IsPurchased))
-                    return ::testing::AssertionFailure() << name << " costs " << config.Cost()
-                                                         << ", the child has " << Game::Nuts();
-                return ::testing::AssertionSuccess();
+    // Buys the kinds the plan names for level `p` in that level's own block shop, as a child
+    // does before playing it: the add-blocks button opens the shop, the list of offers is dragged
+    // until the kind's panel is in view, the panel is pressed, and the shop is closed again.
+    static void BuyInShop(const PlannedLevel& p, const std::filesystem::path& data) {
+        Engine::LaunchOptions::Set("level", std::to_string(p.number));
+        Engine::RunOptions options;
+        options.headless = true;
+        options.width = 960;
+        options.height = 540;
+        options.scene = "Level";
+        options.dataDir = data;
+        Engine::Runner runner(options);
+        ASSERT_TRUE(runner.Start()) << runner.Error();
+        Engine::World& world = runner.GetWorld();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) runner.Frame();
+        };
+        auto pointer = [&](Engine::InputEvent::Type type, Engine::Vec2 at) {
+            Engine::InputEvent e;
+            e.type = type;
+            e.position = at;
+            world.GetSystem<Engine::InputSystem>()->State().Queue(e);
+            runner.Frame();
+        };
+        auto tap = [&](const Engine::Object& element) {
+            const Engine::Vec2 at =
+                element.GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+            pointer(Engine::InputEvent::Type::PointerDown, at);
+            pointer(Engine::InputEvent::Type::PointerUp, at);
+        };
+        frames(2);
+        for (const auto& name : p.buy) {
+            SCOPED_TRACE("buying " + name);
+            const auto kind = BlockFromName(name);
+            ASSERT_TRUE(kind) << "no block kind " << name;
+            auto* palette = world.FindComponent<ScrollBlocks>();
+            ASSERT_NE(palette, nullptr);
+            Engine::Object* open = palette->Owner().Parent()->Find("AddBlocks");
+            ASSERT_TRUE(open && open->ActiveInHierarchy()) << "the level offers its shop";
+            tap(*open);
+            frames(30);  // the window pops in
+            auto* shop = world.FindComponent<WindowBlocks>();
+            ASSERT_NE(shop, nullptr) << "the shop opened";
+            auto* offers = shop->Owner().GetComponentInChildren<Engine::ScrollView>();
+            ASSERT_NE(offers, nullptr);
+            auto button = [&]() -> Engine::Object* {
+                for (auto* panel : shop->Owner().GetComponentsInChildren<PanelPurchaseBlock>())
+                    if (!panel->Owner().IsDestroying() && panel->Type() == *kind)
+                        return &panel->Owner().GetComponentInChildren<Engine::Button>()->Owner();
+                return nullptr;
+            };
+            ASSERT_NE(button(), nullptr) << "the shop offers " << name;
+            const Engine::Rect view = offers->Viewport()->ScreenRect();
+            for (int drags = 0; drags < 20; ++drags) {
+                const Engine::Rect at =
+                    button()->GetComponent<Engine::RectTransform>()->ScreenRect();
+                if (view.Contains({at.x, at.Center().y}) &&
+                    view.Contains({at.x + at.w - 1, at.Center().y}))
+                    break;
+                // A finger's swipe of half the list's width towards the offer, held still before
+                // it is lifted so that the list stops where the finger left it.
+                const float towards = at.Center().x > view.Center().x ? -1.0f : 1.0f;
+                const Engine::Vec2 from = view.Center();
+                pointer(Engine::InputEvent::Type::PointerDown, from);
+                for (int i = 1; i <= 10; ++i)
+                    pointer(Engine::InputEvent::Type::PointerMove,
+                            {from.x + towards * view.w / 2 * i / 10, from.y});
+                frames(10);
+                pointer(Engine::InputEvent::Type::PointerUp,
+                        {from.x + towards * view.w / 2, from.y});
+                frames(60);
             }
+            const std::int32_t before = Game::Nuts();
+            tap(*button());
+            frames(2);
+            bool owned = false;
+            for (const auto& block : Game::BlocksData())
+                if (block.Type == *kind) owned = block.IsPurchased;
+            EXPECT_TRUE(owned) << name << " was not bought; the child has " << before << " nuts";
+            Engine::Object* close = shop->Owner().Find("Panel/ButtonClose");
+            ASSERT_NE(close, nullptr);
+            tap(*close);
+            frames(40);
+            ASSERT_EQ(world.FindComponent<WindowBlocks>(), nullptr) << "the shop closed";
         }
-        return ::testing::AssertionFailure() << name << " is not in the configuration";
     }
 
     // Owns, without paying, every kind the plan buys up to level `number`: the palette a child
@@ -210,9 +286,8 @@ TEST_F(Playthrough, TheWholeGameInOrderWithThePlannedPurchases) {
     int nuts = 0;
     for (const auto& p : Plan()) {
         SCOPED_TRACE("level " + std::to_string(p.number));
-        WithRecord(data, [&] {
-            for (const auto& kind : p.buy) EXPECT_TRUE(Buy(kind));
-        });
+        if (!p.buy.empty()) BuyInShop(p, data);
+        if (HasFatalFailure()) break;
         Outcome o = Play(p, data);
         ExpectSolved(p, o);
         if (!o.completed) break;  // every later level builds on this one's nuts

@@ -76,7 +76,7 @@ TEST_F(Stars, APlainStarVanishesAtTheFirstCarTouchAndOnlyANewOnePays) {
         EXPECT_TRUE(Shown(object)) << "a block is no car part";
         Put(wheel, object->Position());
         EXPECT_FALSE(Shown(object)) << "gone, and no longer touchable";
-        EXPECT_EQ(Playing("sounds/nut.wav").size(), 1u);
+        EXPECT_EQ(Playing("sounds/star.wav").size(), 1u);
         Frames(1);
         auto anims = ChildrenWith<AnimBonus>();
         if (ghost) {

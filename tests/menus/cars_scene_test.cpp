@@ -19,6 +19,7 @@
 #include "menus/car_selector.hpp"
 #include "menus/menu_runner.hpp"
 #include "platform/analytics_service.hpp"
+#include "support/sound_log.hpp"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(CarsSceneTest, BuyingWithExactlyThePriceLeavesNoNutsAndOffersThePlayButto
     EXPECT_TRUE(Shown("ButtonPlay"));
     EXPECT_FALSE(Shown("ButtonBuy"));
     EXPECT_EQ(BuyEvents(), before + 1);
+    EXPECT_TRUE(Tests::Sounding("sounds/buy.wav")) << "the purchase is heard";
     const auto& lines = Platform::AnalyticsService::Recent();
     EXPECT_NE(lines.back().find("\"Type\":\"Cake\""), std::string::npos) << lines.back();
 }
@@ -128,6 +130,7 @@ TEST_F(CarsSceneTest, BuyingWithoutEnoughNutsChangesNothing) {
     EXPECT_FALSE(Shown("ButtonPlay"));
     EXPECT_TRUE(Shown("ButtonBuy"));
     EXPECT_EQ(BuyEvents(), before);
+    EXPECT_FALSE(Tests::Sounding("sounds/buy.wav")) << "nothing bought, nothing rings";
 }
 
 TEST_F(CarsSceneTest, ThePremiumCarNeverOffersItselfForSale) {

@@ -89,15 +89,24 @@ def frozen(x, y):
     return star(x, y, "star_frozen")
 
 
-def circling(x, y, radius=0.6, speed=1.5, angle=90, kind="star"):
+def moving_star(kind):
+    """A star copied into the level to be moved; it rings as a moving star does, not as a still one."""
     node = star_json(kind)
+    for c in node["components"]:
+        if c["type"] == "Star":
+            c["fields"]["_sound"] = "sounds/nut.wav"
+    return node
+
+
+def circling(x, y, radius=0.6, speed=1.5, angle=90, kind="star"):
+    node = moving_star(kind)
     node["position"] = [r3(x), r3(y)]
     node["components"].append({"type": "CircleMoverBaseStar", "fields": {"_speed": speed, "_radius": radius, "_startAngle": angle}})
     return node
 
 
 def path(x, y, points, speed=1.0, kind="star"):
-    node = star_json(kind)
+    node = moving_star(kind)
     node["position"] = [r3(x), r3(y)]
     node["components"].append({"type": "LinesMoverBaseStar", "fields": {"_speed": speed, "_points": [[r3(a), r3(b)] for a, b in points]}})
     return node

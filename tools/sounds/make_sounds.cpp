@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                            double k = 0.02 + 0.25 * std::exp(-t * 8);
                            low += k * (noise.Next() - low);
                            double thump = std::exp(-t * 9) * Sine(55 - 25 * t, t);
-                           return std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
+                           return 0.85 * std::exp(-t * 5) * (1.2 * low + 0.5 * thump);
                        }));
     }
 
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
         Voice v(5, true);
         ok &= WriteWav(dir + "/remove.wav", Render(0.32, [&](double t) {
                            double hz = 520 * std::exp(-t * 4.5);
-                           return 0.45 * std::sin(kPi * t / 0.32) * v.Next(hz);
+                           return 0.7 * std::sin(kPi * t / 0.32) * v.Next(hz);
                        }));
     }
     // A star: three bright notes climbing (C6, E6, G6) and a last high sparkle.
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
                                lead = env(t - 0.45, 1.05) *
                                       a.Next(Note(12) * (1 + 0.004 * Sine(5.5, t)));
                            double chord = env(t - 0.45, 1.05) * (b.Next(Note(3)) + c.Next(Note(7)));
-                           return 0.32 * lead + 0.16 * chord;
+                           return 0.45 * lead + 0.22 * chord;
                        }));
     }
     // A purchase: a coin's two bright pings and a little shake of change.
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
         ok &= WriteWav(dir + "/car_red_mini.wav", Render(0.42, [&](double t) {
                            bool on = t < 0.14 || (t > 0.22 && t < 0.38);
                            double x = 0.5 * a.Next(Note(7)) + 0.5 * b.Next(Note(11));
-                           return on ? 0.5 * x : 0.0;
+                           return on ? 0.8 * x : 0.0;
                        }));
     }
     // The cake: a birthday "ta-da" on little bells.
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
                            double x = v.Next(hz);
                            low += 0.3 * (x - low);
                            double env = std::min(1.0, t / 0.04) * std::min(1.0, (0.75 - t) / 0.2);
-                           return 0.6 * env * low;
+                           return 1.2 * env * low;
                        }));
     }
     // The aquarium: five bubbles rising.
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
         Voice a(7, true), b(7, true);
         ok &= WriteWav(dir + "/car_blue_jeep.wav", Render(0.45, [&](double t) {
                            double env = std::min(1.0, t / 0.02) * std::min(1.0, (0.45 - t) / 0.06);
-                           return 0.5 * env * (0.5 * a.Next(Note(-12)) + 0.5 * b.Next(Note(-8)));
+                           return 0.8 * env * (0.5 * a.Next(Note(-12)) + 0.5 * b.Next(Note(-8)));
                        }));
     }
     // The rabbit: two quick hops, each a springy chirp up.
@@ -383,7 +383,7 @@ int main(int argc, char** argv) {
         ok &= WriteWav(dir + "/car_tank.wav", Render(0.6, [&](double t) {
                            low += 0.08 * (noise.Next() - low);
                            double thump = std::exp(-t * 14) * Sine(110 * std::exp(-t * 3), t);
-                           return 0.7 * thump + 1.2 * std::exp(-t * 7) * low;
+                           return 0.5 * thump + 0.8 * std::exp(-t * 7) * low;
                        }));
     }
     // Premium: a shining run up (G5, B5, D6, G6) with glitter.
