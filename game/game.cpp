@@ -151,8 +151,6 @@ NR_STARTUP(Shutdown, "Game.Shutdown", [] {
 }  // namespace
 
 std::string GameConfig::Check() const {
-    for (std::size_t i = 0; i < _levels.size(); ++i)
-        if (!_levels[i]) return "/_levels/" + std::to_string(i) + ": names no level file";
     // One entry per kind: a second one would be shown, bought and reconciled apart from the
     // first.
     auto twice = [](const auto& list, const char* name, auto kindName) -> std::string {

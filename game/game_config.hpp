@@ -72,8 +72,9 @@ public:
             "_levels", _levels)("_cars", _cars)("_blocks", _blocks);
     }
 
-    // What the field declarations cannot say: every level names a file, and no car or block
-    // kind is configured twice. The first fault as "/_cars/3/_type: ..."; empty when none.
+    // What the field declarations cannot say: no car or block kind is configured twice. The
+    // first fault as "/_cars/3/_type: ..."; empty when none. (A level entry naming no file is
+    // refused when that level is played, as a broken level file is.)
     std::string Check() const;
 
 private:

@@ -99,8 +99,9 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
          "config/Game.json: /_cars/0/_speed: -600.0 is out of range: it must be between 0 and "
          "100000"},
         {"a level naming no file", "config/Game.json",
-         [](std::string t) { return Replaced(t, "\"levels/level_02.json\"", "\"\""); }, "", 2,
-         "config/Game.json: /_levels/1: names no level file"},
+         [](std::string t) { return Replaced(t, "\"levels/level_02.json\"", "\"\""); },
+         "--scene Level --level 2", 0,
+         "level 2 cannot be played: the level list names no file for it"},
         {"two cars of one type", "config/Game.json",
          [](std::string t) { return Replaced(t, "\"_type\": 1,", "\"_type\": 0,"); }, "", 2,
          "config/Game.json: /_cars/1/_type: RedMini is configured twice (also at 0)"},
