@@ -439,8 +439,25 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason, bool load) {
 KeyValueStore::Outcome KeyValueStore::Load(sqlite3* db, std::string& reason) {
     _values.clear();
     _unreadable.clear();
+    // A file without the table is a store that was being made when its run ended (a kill
+    // between creating the file and its table): it holds nothing yet. With other tables it is
+    // not ours.
+    std::string tables;
+    int rc = QueryText(db,
+                       "SELECT count(*) FILTER (WHERE name = 'prefs') || ' ' || count(*) FROM "
+                       "sqlite_schema",
+                       tables);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(db);
+        return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;
+    }
+    if (tables.rfind("0 ", 0) == 0) {
+        if (tables == "0 0") return Outcome::Ok;
+        reason = "it holds tables that are not the store's";
+        return Outcome::Foreign;
+    }
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorOf(db);
         return MeansDamaged(rc) ? Outcome::Damaged : Outcome::Unavailable;

@@ -273,9 +273,13 @@ TEST_F(Playthrough, ThePlanCoversEveryConfiguredLevel) {
     ASSERT_FALSE(config.is_discarded());
     ASSERT_EQ(Plan().size(), config["_levels"].size());
     for (const auto& p : Plan()) {
-        EXPECT_EQ(config["_levels"][p.number - 1].get<std::string>(), p.file);
+        const std::string listed = config["_levels"][p.number - 1].get<std::string>();
+        EXPECT_FALSE(listed.empty()) << "the level list names no file for level " << p.number;
+        EXPECT_EQ(listed, p.file) << "level " << p.number << " of the level list";
+        EXPECT_TRUE(std::filesystem::exists(std::string(NR_CONTENT_DIR) + "/" + p.file))
+            << "level " << p.number << ": " << p.file << " is not there";
         EXPECT_TRUE(std::filesystem::exists(std::string(NR_CONTENT_DIR) + "/" + p.solution))
-            << p.file << " has no recorded solution";
+            << "level " << p.number << ": " << p.file << " has no recorded solution";
     }
 }
 

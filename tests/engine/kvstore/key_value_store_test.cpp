@@ -261,6 +261,30 @@ TEST_F(KeyValueStoreTest, AnotherProgramsDatabaseIsMovedAsideUntouchedNotAdopted
     ASSERT_TRUE(store.Save());
 }
 
+// A run killed between creating the file and its table leaves a database with no table at all.
+TEST_F(KeyValueStoreTest, AFileWithoutTheTableIsAnEmptyStoreForReadingAndForUse) {
+    Sql(DbPath(), "PRAGMA journal_mode=WAL");
+    ASSERT_TRUE(std::filesystem::exists(DbPath()));
+    KeyValueStore reader;
+    EXPECT_TRUE(reader.OpenReadOnly(DbPath()));
+    EXPECT_TRUE(reader.Entries().empty());
+    reader.Close();
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    EXPECT_TRUE(FilesStartingWith("prefs.db.").empty()) << "nothing moved aside";
+    store.SetInt("n", 1);
+    EXPECT_TRUE(store.Save());
+    store.Close();
+    ASSERT_TRUE(reader.OpenReadOnly(DbPath()));
+    EXPECT_EQ(reader.GetInt("n"), 1);
+
+    // Another program's tables without ours are still not read as a store.
+    Sql(_folder / "other.db", "CREATE TABLE notes (text TEXT)");
+    KeyValueStore other;
+    EXPECT_FALSE(other.OpenReadOnly(_folder / "other.db"));
+}
+
 TEST_F(KeyValueStoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy) {
     // Earlier copies under every name the move could pick in the next few seconds.
     std::vector<std::filesystem::path> earlier;
