@@ -66,7 +66,9 @@ public:
 private:
     bool _NPAAgree = true;
     std::string app_ID;
-    bool _isBannerShow = false, _isIni = false, _needReward = false, _isRewardedWait = false;
+    bool _isBannerShow = false, _isIni = false;
+    // Kept from the network's contract; this inactive adapter never waits for a reward.
+    [[maybe_unused]] bool _needReward = false, _isRewardedWait = false;
 };
 
 }  // namespace Pelluca::Ads

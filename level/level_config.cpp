@@ -60,6 +60,8 @@ bool Within(const Engine::Object& o, const Engine::Object* ancestor) {
 }  // namespace
 
 Engine::WorldBox LevelConfig::StartArea() const {
+    // Where the car stands at its start, wherever a run has taken it since.
+    if (!_startArea.Empty()) return _startArea;
     if (CarEngine* car = _car.Get()) {
         Engine::WorldBox box = PicturesOf(car->Owner());
         if (!box.Empty()) return box;
@@ -160,6 +162,7 @@ void LevelConfig::OnSwitchMode(Level::State state) {
         Engine::Object& o = car->Owner();
         o.SetPosition(_positionCar->Position());
         o.SetLocalPosition(o.LocalPosition() + _offsetCar);
+        _startArea = PicturesOf(o);
     }
     ReloadCollectedStars();
     const LevelData* saved = Game::LevelData();

@@ -77,6 +77,7 @@ private:
     Engine::Weak<CarEngine> _car;
     std::unordered_map<std::uint64_t, Engine::Vec2> _positionItems;  // object id -> world position
     std::vector<std::int32_t> _collectedStars;
-    Engine::Vec2 _offsetCar;                         // the car template's own local position
+    Engine::Vec2 _offsetCar;      // the car template's own local position
+    Engine::WorldBox _startArea;  // the car's pictures as it stood when last put at its start
     std::vector<Core::Subscription> _subscriptions;  // end with this component
 };

@@ -1,5 +1,6 @@
 // A child whose car has fallen into a pit is invited to try again: the Edit button pulses with a
-// sound a few seconds after the car stopped; nothing else changes, and Edit mode ends it.
+// sound a few seconds after the car stopped; nothing else changes, and Edit mode ends it. A car
+// that has left the world is invited back at once, without waiting for it to stop.
 #include "level/stuck_prompt.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_channel.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/world.hpp"
 #include "game/game.hpp"
@@ -114,6 +116,23 @@ TEST_F(StuckCar, AfterFallingIntoAPitTheEditButtonPulsesWithASoundUntilEditMode)
     Switch(Level::State::Edit);
     EXPECT_FALSE(prompt->Prompting());
     EXPECT_EQ(prompt->Button()->LocalScale(), Engine::Vec2(1, 1)) << "the button is itself again";
+}
+
+TEST_F(StuckCar, ACarOutOfTheWorldPromptsAtOnceWhileStillFalling) {
+    Switch(Level::State::Game);
+    auto* body = layout->Car()->Owner().GetComponent<Engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // Beneath the world, where nothing holds it up: it falls and never stops.
+    const Engine::WorldBox area = layout->PlayArea();
+    const Engine::Vec2 start = layout->Car()->Owner().Position();
+    layout->Car()->Owner().SetPosition({start.x, area.min.y - 8});
+    Frames(10);
+    EXPECT_GT(body->Velocity().Length(), 1) << "falling, not stopped";
+    EXPECT_EQ(layout->PlayArea().min.y, area.min.y) << "the world stays where it was, the car gone";
+    EXPECT_TRUE(prompt->Prompting())
+        << "gone from the world, the car is not waited for; it is at "
+        << layout->Car()->Owner().Position().x << ", " << layout->Car()->Owner().Position().y;
+    EXPECT_EQ(ChimesPlaying(), 1);
 }
 
 }  // namespace

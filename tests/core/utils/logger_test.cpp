@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 namespace Pelluca::DebugTools {
+
+// Outside the unnamed namespace: the switched-off macro names it only where nothing is evaluated,
+// which clang would otherwise report as a function never needed.
+int evaluations = 0;
+int Evaluated() {
+    return ++evaluations;
+}
+
 namespace {
 
 class LoggerTest : public testing::Test {
 protected:
 };
-
-int evaluations = 0;
-int Evaluated() {
-    return ++evaluations;
-}
 
 TEST_F(LoggerTest, WithoutTheSwitchNoCallRemainsAndNoArgumentIsEvaluated) {
     Engine::Log::Capture log;

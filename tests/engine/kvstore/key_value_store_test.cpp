@@ -248,6 +248,32 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStoreTest, DamagedFile,
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A launch killed between creating the file and its first commit leaves a store without a table.
+TEST_F(KeyValueStoreTest, AStoreLeftBeforeItsFirstCommitReadsAsEmptyBothWays) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"an empty file", [](const std::filesystem::path& db) { WriteFile(db, ""); }},
+        {"a database with only its journal mode",
+         [](const std::filesystem::path& db) { Sql(db, "PRAGMA journal_mode=WAL;"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DbPath());
+        c.make(DbPath());
+        KeyValueStore reader;
+        EXPECT_TRUE(reader.OpenReadOnly(DbPath()));
+        EXPECT_TRUE(reader.Entries().empty());
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(DbPath()));
+        store.SetInt("Nuts", 3);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(_log.Count("cannot"), 0);
+}
+
 TEST_F(KeyValueStoreTest, AnotherProgramsDatabaseIsMovedAsideUntouchedNotAdopted) {
     Sql(DbPath(), "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('ada');");
     const std::string foreignBytes = ReadFile(DbPath());
