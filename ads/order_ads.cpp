@@ -1,5 +1,6 @@
 #include "ads/order_ads.hpp"
 
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
 
@@ -13,9 +14,8 @@ void OrderAds::Save(const std::vector<std::string>& orderAds) {
 bool OrderAds::Load(std::vector<std::string>& order) {
     std::optional<std::string> text = Engine::Prefs::TryGetString(ORDER_NAME);
     if (!text) return false;
-    Engine::Json json = Engine::Json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("list") ||
-        !json["list"].is_array()) {
+    Engine::Json json = Engine::ParseJson(*text).value_or(Engine::Json());
+    if (!json.is_object() || !json.contains("list") || !json["list"].is_array()) {
         Engine::Log::Warning("ADS! the saved ad order is unreadable, the configured one is used: " +
                              text->substr(0, 200));
         return false;

@@ -150,9 +150,30 @@ NR_STARTUP(Shutdown, "Game.Shutdown", [] {
 
 }  // namespace
 
+std::string GameConfig::Check() const {
+    // One entry per kind: a second one would be shown, bought and reconciled apart from the
+    // first.
+    auto twice = [](const auto& list, const char* name, auto kindName) -> std::string {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                if (list[k].Type() == list[i].Type())
+                    return "/" + std::string(name) + "/" + std::to_string(i) +
+                           "/_type: " + std::string(kindName(list[i].Type())) +
+                           " is configured twice (also at " + std::to_string(k) + ")";
+        return {};
+    };
+    if (auto fault = twice(_cars, "_cars", [](::Car c) { return CarName(c); }); !fault.empty())
+        return fault;
+    return twice(_blocks, "_blocks", [](::Block b) { return BlockName(b); });
+}
+
 bool Game::Init(std::string* error) {
     GameState& s = State();
     if (!Engine::LoadConfig("Game", s.config, error)) return false;
+    if (std::string fault = s.config.Check(); !fault.empty()) {
+        if (error) *error = Engine::ConfigPath("Game") + ": " + fault;
+        return false;
+    }
     if (!Engine::LoadConfig("BlocksRes", s.blocksRes, error)) return false;
     s.level = LevelFromOptions();
 

@@ -23,8 +23,13 @@ public:
 
     template <class V>
     void Fields(V& f) {
-        f("_type", _type)("_speed", _speed)("_cost", _cost)("_sound", _sound)("_desc", _desc);
+        f("_type", _type, Engine::FieldRange::Between(0, CarCount - 1))(
+            "_speed", _speed, Engine::FieldRange::Between(0, kMaxSpeed))("_cost", _cost)(
+            "_sound", _sound)("_desc", _desc);
     }
+
+    // Degrees per second; the fastest car of the game drives at 600.
+    static constexpr double kMaxSpeed = 100000;
 
 private:
     ::Car _type = ::Car::BlueJeep;
@@ -42,7 +47,8 @@ public:
 
     template <class V>
     void Fields(V& f) {
-        f("_type", _type)("_cost", _cost)("_bonus", _bonus);
+        f("_type", _type, Engine::FieldRange::Between(0, BlockCount - 1))("_cost", _cost)("_bonus",
+                                                                                          _bonus);
     }
 
 private:
@@ -62,9 +68,14 @@ public:
 
     template <class V>
     void Fields(V& f) {
-        f("_factorNutsForStar", _factorNutsForStar)("_levels", _levels)("_cars", _cars)("_blocks",
-                                                                                        _blocks);
+        f("_factorNutsForStar", _factorNutsForStar, Engine::FieldRange::Between(0, 1000000))(
+            "_levels", _levels)("_cars", _cars)("_blocks", _blocks);
     }
+
+    // What the field declarations cannot say: no car or block kind is configured twice. The
+    // first fault as "/_cars/3/_type: ..."; empty when none. (A level entry naming no file is
+    // refused when that level is played, as a broken level file is.)
+    std::string Check() const;
 
 private:
     std::int32_t _factorNutsForStar = 0;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace RecordSalvage {
 namespace {
@@ -121,8 +122,9 @@ void Salvage(T& value, const Engine::Json& json, const std::string& place, Resul
 Result Read(std::string_view text, const GameData& fresh, GameData& record) {
     Result result;
     record = fresh;
-    Engine::Json json = Engine::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return result;
+    std::optional<Engine::Json> parsed = Engine::ParseJson(text);
+    if (!parsed) return result;
+    const Engine::Json& json = *parsed;
     result.isJson = true;
     Salvage(record, json, "", result);
     return result;

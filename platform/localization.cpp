@@ -9,6 +9,7 @@
 #include "engine/app/startup.hpp"
 #include "engine/data/content.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
 
@@ -78,14 +79,10 @@ bool ReadTable(std::string_view language, Table& out, std::string* error) {
     };
     std::optional<std::string> text = Engine::Content::ReadText(path);
     if (!text) return fail("missing or unreadable");
-    Engine::Json json;
-    try {
-        json = Engine::Json::parse(*text);
-    } catch (const Engine::Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-        return fail("not valid JSON (" + what + ")");
-    }
+    std::string fault;
+    std::optional<Engine::Json> parsed = Engine::ParseJson(*text, &fault);
+    if (!parsed) return fail("not valid JSON (" + fault + ")");
+    const Engine::Json& json = *parsed;
     if (!json.is_object()) return fail("expected an object of terms and their texts");
     Table table;
     for (const auto& [term, value] : json.items()) {

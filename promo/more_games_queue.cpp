@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/kvstore/prefs.hpp"
 
@@ -13,7 +14,7 @@ void MoreGamesQueue::SaveData::Load() {
     apps = {};
     const std::string text = Engine::Prefs::GetString(prefsName);
     if (text.empty()) return;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const Engine::Json json = Engine::ParseJson(text).value_or(Engine::Json());
     const auto* list = json.is_object() && json.contains("apps") && json["apps"].is_array()
                            ? &json["apps"]
                            : nullptr;

@@ -22,14 +22,11 @@ std::string Write(const T& value) {
 // type or is out of range; unknown members are ignored.
 template <class T>
 bool Read(std::string_view text, T& value, std::string* error = nullptr) {
-    Engine::Json json = Engine::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
+    std::optional<Engine::Json> json = Engine::ParseJson(text, error);
+    if (!json) return false;
     T fresh{};
     Engine::FieldReader reader;
-    if (!Engine::FieldCodec<T>::Read(fresh, json, reader)) {
+    if (!Engine::FieldCodec<T>::Read(fresh, *json, reader)) {
         if (error) *error = reader.Error();
         return false;
     }

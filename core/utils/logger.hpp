@@ -14,7 +14,8 @@ namespace Pelluca::DebugTools {
 class Logger {
 public:
     // Start-up initialiser after the first scene ("Logger.Ini"): from then on the engine log
-    // keeps exceptions only; warnings and plain lines of every subsystem are dropped.
+    // keeps exceptions (and errors, which pass every filter); warnings and plain lines of every
+    // subsystem are dropped.
     static void Ini();
 
     // Format(format, args) as a plain (Info) line.

@@ -5,6 +5,7 @@
 
 #include "engine/data/content.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/ui/ui_fields.hpp"
 
@@ -212,8 +213,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         if (error) *error = message;
         return nullptr;
     };
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return fail("not valid JSON");
+    std::string fault;
+    std::optional<Json> parsed = ParseJson(text, &fault);
+    if (!parsed) return fail(fault);
+    const Json& json = *parsed;
     if (!json.is_object()) return fail("/: expected an object");
 
     auto controller = std::make_shared<AnimatorController>();

@@ -167,11 +167,8 @@ Runner::~Runner() {
 bool Runner::Fail(int code, std::string error) {
     _exitCode = code;
     _error = std::move(error);
-    // The game quiets its log after the first scene; why it cannot start must still be seen.
-    Log::Level filter = Log::Filter();
-    if (filter > Log::Level::Error) Log::SetFilter(Log::Level::Error);
+    // Written here only, once: the initialiser that failed left the writing to the runner.
     Log::Error(_error);
-    Log::SetFilter(filter);
     return false;
 }
 

@@ -26,7 +26,7 @@ std::string& FailureText() {
 }  // namespace
 
 void Startup::Fail(std::string error) {
-    Log::Error(error);
+    // Written once, by the runner that stops on it.
     if (FailureText().empty()) FailureText() = std::move(error);
 }
 
@@ -48,7 +48,12 @@ void Startup::Run(StartupPhase phase) {
         try {
             e.initialiser();
         } catch (const std::exception& ex) {
-            Log::Exception(e.name + " failed: " + ex.what());
+            // Before and after the first scene a throwing initialiser leaves the game without
+            // what it set up: the start stops as for any other failure.
+            if (phase == StartupPhase::Shutdown)
+                Log::Exception(e.name + " failed: " + ex.what());
+            else
+                Fail(e.name + " failed: " + ex.what());
         }
     }
 }

@@ -17,13 +17,14 @@ enum class StartupPhase { BeforeFirstScene, AfterFirstScene, Shutdown };
 class Startup {
 public:
     static void Add(StartupPhase phase, std::string name, std::function<void()> initialiser);
-    // Runs the phase's initialisers in registration order; one that throws is logged and the
-    // others still run.
+    // Runs the phase's initialisers in registration order; one that throws fails the start
+    // (Fail) and the others still run; in the Shutdown phase it is only logged.
     static void Run(StartupPhase phase);
     static std::vector<std::string> Names(StartupPhase phase);
 
     // Called by an initialiser that cannot go on (a broken configuration asset): the runner
-    // stops after the phase with this message and exit status 2. The first failure is kept.
+    // stops after the phase with this message and exit status 2, and writes it once. The first
+    // failure is kept.
     static void Fail(std::string error);
     static const std::string& Failure();
     static void ClearFailure();

@@ -164,6 +164,21 @@ Kind Sniff(std::span<const std::uint8_t> bytes) {
 
 std::optional<double> WavSeconds(std::span<const std::uint8_t> bytes, std::string& error) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Fail(error, "too large");
+    // SDL sets aside the sample bytes the data chunk declares before reading them: a few bytes
+    // declaring four gigabytes would have it ask for them. The chunks are walked here first.
+    for (std::size_t at = 12; StartsWith(bytes, 0, "RIFF") && at + 8 <= bytes.size();) {
+        const std::uint8_t* c = bytes.data() + at;
+        const std::size_t size = c[4] | c[5] << 8 | c[6] << 16 | std::size_t(c[7]) << 24;
+        const std::size_t left = bytes.size() - at - 8;
+        if (std::memcmp(c, "data", 4) == 0) {
+            if (size > left)
+                return Fail(error, "the data chunk declares " + std::to_string(size) +
+                                       " bytes, the file holds " + std::to_string(left));
+            break;
+        }
+        if (size > left) break;  // SDL refuses such a chunk itself
+        at += 8 + size + (size & 1);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Fail(error, SDL_GetError());
     SDL_AudioSpec layout{};

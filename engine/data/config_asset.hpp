@@ -8,6 +8,7 @@
 
 #include "engine/data/content.hpp"
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace Engine {
 
@@ -22,21 +23,13 @@ template <class T>
 requires Record<T>
 bool LoadConfig(std::string_view name, T& out, std::string* error = nullptr) {
     const std::string path = ConfigPath(name);
-    auto text = Content::ReadText(path);
-    if (!text) {
-        if (error) *error = path + ": cannot be read";
-        return false;
-    }
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        if (error) *error = path + ": not valid JSON";
-        return false;
-    }
+    std::optional<Json> json = ReadContentJson(path, error);
+    if (!json) return false;
     T fresh{};
     FieldList list;
     fresh.Fields(list);
     FieldReader reader(FieldReader::Mode::Strict);
-    if (!ReadFields(list, json, reader)) {
+    if (!ReadFields(list, *json, reader)) {
         if (error) *error = path + ": " + reader.Error();
         return false;
     }

@@ -58,6 +58,13 @@ std::optional<std::filesystem::path> Resolve(std::string_view relative) {
 std::optional<std::string> ReadText(std::string_view relative) {
     auto path = Resolve(relative);
     if (!path) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        Log::Error("content file " + path->string() + " refused: larger than " +
+                   std::to_string(kMaxFileBytes >> 20) + " MiB");
+        return std::nullopt;
+    }
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
         Log::Error("cannot read content file " + path->string());

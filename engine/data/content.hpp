@@ -2,6 +2,7 @@
 // the source tree unless set otherwise). Resolve refuses paths that would leave the root.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,7 +17,11 @@ void SetRoot(std::filesystem::path root);
 // an empty, absolute or escaping path ("../x", "a/../../x").
 std::optional<std::filesystem::path> Resolve(std::string_view relative);
 
-// The whole file as text; nothing (with a log line naming the file) when it cannot be read.
+// No content file is read whole beyond this size (the largest picture is well under 1 MiB).
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(32) << 20;
+
+// The whole file as text; nothing (with a log line naming the file) when it cannot be read or
+// is larger than kMaxFileBytes.
 std::optional<std::string> ReadText(std::string_view relative);
 
 }  // namespace Engine::Content

@@ -81,21 +81,25 @@ Json FieldCodec<Vec2>::Write(Vec2 v) {
 }
 
 bool FieldCodec<Vec2>::Read(Vec2& v, const Json& j, FieldReader& r) {
+    // One coordinate, entered as its own place so a refusal points at it.
+    auto coordinate = [&r](const Json& c, const char* name, float& out) {
+        r.Enter(name);
+        const bool ok = c.is_number() ? FieldCodec<float>::Read(out, c, r)
+                                      : r.Fail(std::string("expected a number for ") + name);
+        r.Leave();
+        return ok;
+    };
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        v = {j[0].get<float>(), j[1].get<float>()};
+        Vec2 out;
+        if (!coordinate(j[0], "0", out.x) || !coordinate(j[1], "1", out.y)) return false;
+        v = out;
         return true;
     }
     if (j.is_object()) {
         Vec2 out = v;
         auto x = j.find("x"), y = j.find("y");
-        if (x != j.end()) {
-            if (!x->is_number()) return r.Fail("expected a number for x");
-            out.x = x->get<float>();
-        }
-        if (y != j.end()) {
-            if (!y->is_number()) return r.Fail("expected a number for y");
-            out.y = y->get<float>();
-        }
+        if (x != j.end() && !coordinate(*x, "x", out.x)) return false;
+        if (y != j.end() && !coordinate(*y, "y", out.y)) return false;
         v = out;
         return true;
     }

@@ -11,11 +11,13 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/data/field_range.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/world/object.hpp"
 #include "engine/world/vec2.hpp"
 #include "engine/world/weak.hpp"
@@ -131,15 +133,12 @@ requires Record<T> std::string ToJson(const T& record) {
 template <class T>
 requires Record<T>
 bool FromJson(std::string_view text, T& record, std::string* error = nullptr) {
-    Json json = Json::parse(text, nullptr, false);
+    std::optional<Json> json = ParseJson(text, error);
+    if (!json) return false;
     FieldReader reader;
-    if (json.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
     FieldList list;
     record.Fields(list);
-    bool ok = ReadFields(list, json, reader);
+    bool ok = ReadFields(list, *json, reader);
     if (!ok && error) *error = reader.Error();
     return ok;
 }
@@ -194,7 +193,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
     static bool Read(T& v, const Json& j, FieldReader& r) {
         if (!j.is_number()) return r.Fail("expected a number");
-        v = j.get<T>();
+        const double d = j.get<double>();
+        // 1e39 is a double but no float: read as one it would be infinite.
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            return r.Fail(j.dump() + " is beyond the range of numbers");
+        v = static_cast<T>(d);
         return true;
     }
 };

@@ -35,10 +35,11 @@ std::optional<PropertyList> PropertyList::ParseXml(std::string_view text, std::s
         free(key);
         switch (plist_get_node_type(value)) {
             case PLIST_STRING: {
-                char* s = nullptr;
-                plist_get_string_val(value, &s);
-                list._values[name] = std::string(s ? s : "");
-                free(s);
+                // By pointer and length: the copying getter asserts (and ends the program)
+                // when a string holds a zero byte.
+                std::uint64_t length = 0;
+                const char* s = plist_get_string_ptr(value, &length);
+                list._values[name] = s ? std::string(s, length) : std::string();
                 break;
             }
             case PLIST_UINT: {

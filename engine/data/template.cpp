@@ -1,10 +1,12 @@
 #include "engine/data/template.hpp"
 
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "engine/data/content.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/world/component_registry.hpp"
 #include "engine/world/world.hpp"
@@ -91,6 +93,23 @@ bool ReadMember(const Json& node, const char* key, T& out, TreeReader& r) {
     return ok;
 }
 
+// The transform an object may have: beyond these a picture or a body is lost anyway, and the
+// drawing and physics would meet numbers they cannot handle.
+constexpr FieldRange kPositionRange = FieldRange::Between(-1e6, 1e6);  // units of the parent
+constexpr FieldRange kRotationRange = FieldRange::Between(-1e5, 1e5);  // degrees
+constexpr FieldRange kScaleRange = FieldRange::Between(-1e4, 1e4);
+
+bool InRange(const Json& node, const char* key, std::initializer_list<float> values,
+             FieldRange range, TreeReader& r) {
+    for (float v : values)
+        if (!range.Contains(v)) {
+            r.Enter(key);
+            r.Fail(node[key].dump() + " is out of range: it must be " + range.Describe());
+            return false;
+        }
+    return true;
+}
+
 Object* BuildNode(const Json& node, World& world, Object* parent, TreeReader& r);
 
 bool BuildComponents(const Json& list, Object* o, TreeReader& r) {
@@ -140,13 +159,18 @@ bool ApplyCommon(const Json& node, Object* o, TreeReader& r) {
         o->SetTag(text);
     }
     Vec2 v = o->LocalPosition();
-    if (!ReadMember(node, "position", v, r)) return false;
+    if (!ReadMember(node, "position", v, r) ||
+        !InRange(node, "position", {v.x, v.y}, kPositionRange, r))
+        return false;
     o->SetLocalPosition(v);
     float rotation = o->LocalRotation();
-    if (!ReadMember(node, "rotation", rotation, r)) return false;
+    if (!ReadMember(node, "rotation", rotation, r) ||
+        !InRange(node, "rotation", {rotation}, kRotationRange, r))
+        return false;
     o->SetLocalRotation(rotation);
     v = o->LocalScale();
-    if (!ReadMember(node, "scale", v, r)) return false;
+    if (!ReadMember(node, "scale", v, r) || !InRange(node, "scale", {v.x, v.y}, kScaleRange, r))
+        return false;
     o->SetLocalScale(v);
     if (node.contains("id")) {
         if (!ReadMember(node, "id", text, r)) return false;
@@ -269,19 +293,9 @@ std::shared_ptr<const Template> Template::Load(std::string_view contentPath, std
         if (it != TheCache().templates.end()) return it->second;
     }
     std::string path(contentPath);
-    auto text = Content::ReadText(path);
-    if (!text) {
-        if (error) *error = path + ": cannot be read";
-        return nullptr;
-    }
-    Json root;
-    try {
-        root = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        if (error) *error = path + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
-        return nullptr;
-    }
-    return FromJson(path, std::move(root), error);
+    std::optional<Json> root = ReadContentJson(path, error);
+    if (!root) return nullptr;
+    return FromJson(path, std::move(*root), error);
 }
 
 void Template::ClearCache() {

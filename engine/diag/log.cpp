@@ -71,7 +71,7 @@ void SetQuiet(bool quiet) {
 void Write(Level level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level < s.filter) return;
+    if (level < s.filter && level < Level::Error) return;
     // Built by appending: g++ 12 at -O3 reports a false overlap (-Wrestrict) for a chain of
     // operator+ here, which fails the release build.
     std::string line;

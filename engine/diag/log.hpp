@@ -16,6 +16,8 @@ enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3, Exception = 4 };
 std::string_view LevelName(Level level);
 
 // Lines below `minimum` are dropped everywhere (stderr, file and capture). Default: Info.
+// Errors and exceptions pass every filter: a fault (a level, a picture or a window refused after
+// the game quietened its log) must always leave its trace.
 void SetFilter(Level minimum);
 Level Filter();
 

@@ -85,8 +85,9 @@ Vec2 Camera::ScreenToWorld(Vec2 screen, Vec2 screenSize) const {
 }
 
 void Camera::Fields(FieldList& f) {
-    f("_orthographicSize", _orthographicSize)("_background", _background)("_fitArea", _fitArea)(
-        "_fitInsets", _fitInsets)("_fitAlign", _fitAlign);
+    // A camera that sees nothing would draw every picture beyond any size.
+    f("_orthographicSize", _orthographicSize, FieldRange::Above(0))("_background", _background)(
+        "_fitArea", _fitArea)("_fitInsets", _fitInsets)("_fitAlign", _fitAlign);
 }
 
 }  // namespace Engine

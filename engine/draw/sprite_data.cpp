@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/draw/svg_budget.hpp"
 #include "engine/image/image.hpp"
 
 namespace Engine {
@@ -142,6 +143,12 @@ std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::
                                                    std::string* error) {
     RsvgHandle* handle = Parse(document, error);
     if (!handle) return nullptr;
+    // Parsing leaves <use> unexpanded; drawing would expand it.
+    if (std::string fault = SvgBudgetFault(document); !fault.empty()) {
+        g_object_unref(handle);
+        if (error) *error = "SVG refused: " + fault;
+        return nullptr;
+    }
     double w = 0, h = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         gboolean hasWidth = false, hasHeight = false, hasViewBox = false;

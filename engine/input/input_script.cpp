@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 
 namespace Engine {
 namespace {
@@ -54,11 +55,13 @@ bool InputScript::Load(const std::string& path, std::string* error) {
 
 bool InputScript::Parse(const std::string& name, const std::string& text, std::string* error) {
     _events.clear();
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        if (error) *error = name + ": not valid JSON";
+    std::string fault;
+    std::optional<Json> parsed = ParseJson(text, &fault);
+    if (!parsed) {
+        if (error) *error = name + ": " + fault;
         return false;
     }
+    const Json& root = *parsed;
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
         if (error) *error = name + ": /events: expected a list of events";
         return false;

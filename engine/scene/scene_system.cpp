@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/data/content.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/data/template.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/world/world.hpp"
@@ -37,13 +37,7 @@ std::shared_ptr<const SceneLoad> SceneSystem::LoadAsync(const std::string& name)
     std::string path = PathOf(name);
     _parsing = std::async(std::launch::async, [path] {
         Parsed out;
-        auto text = Content::ReadText(path);
-        if (!text) {
-            out.error = path + ": cannot be read";
-            return out;
-        }
-        out.root = Json::parse(*text, nullptr, false);
-        if (out.root.is_discarded()) out.error = path + ": not valid JSON";
+        if (auto root = ReadContentJson(path, &out.error)) out.root = std::move(*root);
         return out;
     });
     return load;
@@ -71,17 +65,9 @@ bool SceneSystem::LoadNow(World& world, const std::string& name, std::string* er
         return false;
     }
     std::string path = PathOf(name);
-    auto text = Content::ReadText(path);
-    if (!text) {
-        if (error) *error = path + ": cannot be read";
-        return false;
-    }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        if (error) *error = path + ": not valid JSON";
-        return false;
-    }
-    return Switch(world, name, std::move(root), error);
+    std::optional<Json> root = ReadContentJson(path, error);
+    if (!root) return false;
+    return Switch(world, name, std::move(*root), error);
 }
 
 bool SceneSystem::Switch(World& world, const std::string& name, Json root, std::string* error) {

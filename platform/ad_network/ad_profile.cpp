@@ -6,6 +6,7 @@
 
 #include "engine/app/launch_options.hpp"
 #include "engine/data/content.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 
 NR_LAUNCH_OPTION("ads-profile", "FILE", "how the simulated ad networks fill, wait and fail");
@@ -81,9 +82,10 @@ void AdsProfile::Reload() {
 }
 
 bool AdsProfile::Parse(std::string_view text, AdsProfile& out, std::string* error) {
-    Engine::Json json = Engine::Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        if (error) *error = "not a JSON object";
+    std::string fault;
+    Engine::Json json = Engine::ParseJson(text, &fault).value_or(Engine::Json());
+    if (!json.is_object()) {
+        if (error) *error = fault.empty() ? "not a JSON object" : fault;
         return false;
     }
     AdsProfile fresh;

@@ -232,7 +232,7 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
         EXPECT_EQ(game.ExitStatus(), 0);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
-    const double startSeconds =
+    double startSeconds =
         timed({"--headless", "--size", "192x108", "--data-dir", (folder / "timing").string(),
                "--scene", "Level", "--frames", "1"});
     double frameSeconds = -1;
@@ -288,6 +288,7 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
             const double save = startSeconds + saveFrame * frameSeconds;
             const double wait =
                 unit(random) < 0.5 ? unit(random) * end : save + (unit(random) - 0.5) * 0.2 * end;
+            const auto started = std::chrono::steady_clock::now();
             Tests::GameProcess game(args);
             ASSERT_TRUE(game.Started());
             if (!game.WaitFor(std::chrono::duration<double>(std::max(0.0, wait))))
@@ -295,6 +296,15 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
             if (!killed) {
                 ASSERT_TRUE(game.WaitFor(120s));
                 EXPECT_EQ(game.ExitStatus(), 0);
+                // A run that ended sooner than foreseen (the timing launches met a busier
+                // machine): the estimates shrink to it, so that kills keep falling inside runs.
+                const double took =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count();
+                if (took < end) {
+                    startSeconds *= took / end;
+                    frameSeconds *= took / end;
+                }
             }
         }
         kills += killed;

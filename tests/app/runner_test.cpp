@@ -205,7 +205,7 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
         {R"({"events": {}})", "/events: expected a list"},
         {R"({"events": [{"frame": 2, "type": "key_down", "key": "A", "world": true}]})",
          "/events/0/world: only pointer and touch events"},
-        {R"([1, 2)", "not valid JSON"},
+        {R"([1, 2)", "line 1, column 6: syntax error"},
     };
     for (const auto& [text, expected] : cases) {
         options.script = WriteScript(text);

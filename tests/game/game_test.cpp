@@ -398,7 +398,7 @@ TEST_F(GameTest, ABrokenConfigurationStopsTheStartAndLeavesTheRecordAlone) {
          "config/Game.json: /_factorNutsForStar: expected a whole number"},
         {R"({"_levels": "levels/a.json"})", "/_levels: expected a list"},
         {R"({"_cars": [{"_type": 0, "_cots": 1}]})", "/_cars/0/_cots: unknown field"},
-        {R"({"_factorNutsForStar": )", "config/Game.json: not valid JSON"},
+        {R"({"_factorNutsForStar": )", "config/Game.json: line 1, column 24: syntax error"},
     };
     for (const auto& [text, expected] : cases) {
         Game::ResetForTests();

@@ -28,7 +28,7 @@ TEST_F(LoggerTest, WithoutTheSwitchNoCallRemainsAndNoArgumentIsEvaluated) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(LoggerTest, LogFWritesPlainLinesUntilIniKeepsOnlyExceptions) {
+TEST_F(LoggerTest, LogFWritesPlainLinesUntilIniKeepsOnlyErrorsAndExceptions) {
     Engine::Log::Capture log;
     Engine::Log::SetQuiet(true);
     Logger::LogF("car {0} at {1}", "Mini", 2.5f);
@@ -38,12 +38,12 @@ TEST_F(LoggerTest, LogFWritesPlainLinesUntilIniKeepsOnlyExceptions) {
     Logger::LogF("dropped {0}", 1);
     Logger::LogF("dropped");
     Engine::Log::Warning("dropped warning");
-    Engine::Log::Error("dropped error");
+    Engine::Log::Error("kept error");  // errors pass every filter
     Engine::Log::Exception("kept");
     Engine::Log::SetQuiet(false);
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"[info] car Mini at 2.5", "[info] plain {{0}}",
-                                        "[warning] Try play null sound.", "[exception] kept"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[info] car Mini at 2.5", "[info] plain {{0}}",
+                                                     "[warning] Try play null sound.",
+                                                     "[error] kept error", "[exception] kept"}));
 }
 
 }  // namespace

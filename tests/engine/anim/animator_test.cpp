@@ -258,7 +258,7 @@ struct BadAsset {
 
 TEST(AnimatorAsset, FaultsAreNamedWithTheirPlace) {
     const BadAsset cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "line 1, column 2: syntax error"},
         {R"({"clips": {"A": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}})",
          "/clips/A/tracks/0/property: unknown property \"size\""},
         {R"({"clips": {"A": {"tracks": [{"property": "alpha", "keys": [[0.5, 1], [0.2, 0]]}]}}})",

@@ -120,7 +120,7 @@ TEST_F(TemplateTest, BrokenFilesAreRefusedWithTheFileThePlaceAndTheFault) {
         {"reference of the wrong kind",
          R"({"id": "me", "components": [{"type": "TestCar", "fields": {"_wheel": {"ref": "me"}}}]})",
          "has no component of the referenced type"},
-        {"not JSON", R"({"name": )", "not valid JSON"},
+        {"not JSON", R"({"name": )", "line 1, column 10: syntax error"},
         {"unknown member", R"({"nmae": "x"})", "/nmae: unknown member of an object"},
         {"child not an object", R"({"children": [3]})", "/children/0: expected an object"},
         {"copy of itself", R"({"children": [{"template": "broken.json"}]})",

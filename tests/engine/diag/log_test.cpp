@@ -5,14 +5,16 @@
 namespace Engine::Log {
 namespace {
 
-TEST(Log, FilterDropsLinesBelowItsLevel) {
+TEST(Log, FilterDropsLinesBelowItsLevelButNeverAnError) {
     Capture capture;
     Level before = Filter();
     SetFilter(Level::Exception);
     Warning("dropped warning");
+    Error("kept error");
     Exception("kept exception");
     SetFilter(before);
     EXPECT_FALSE(capture.Contains("dropped warning"));
+    EXPECT_TRUE(capture.Contains("[error] kept error"));
     EXPECT_TRUE(capture.Contains("[exception] kept exception"));
 }
 
