@@ -1,8 +1,5 @@
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "ads/ads_controller.hpp"
 #include "ads/order_ads.hpp"
@@ -18,6 +15,7 @@
 #include "promo/banner_controller.hpp"
 #include "social/button_save_screenshot.hpp"
 #include "social_fixture.hpp"
+#include "support/full_disk.hpp"
 
 namespace {
 
@@ -142,19 +140,13 @@ TEST_F(Screenshot, APicturesFolderThatCannotBeMadeIsToldAndNothingIsWritten) {
 }
 
 TEST_F(Screenshot, AFullDiskLeavesNoFileUnderTheFinalNameAndNoTemporaryFile) {
-    // A file-size limit makes every write past it fail, as a full disk does, even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit tiny = old;
-    tiny.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     Engine::Log::Capture log;
-    button->OnClick();
-    // The store's own writes are small; the picture is not.
-    Frames(1);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    {
+        Tests::FullDisk full;
+        button->OnClick();
+        // The store's own writes are small; the picture is not.
+        Frames(1);
+    }
     EXPECT_TRUE(log.Contains("screenshot not saved"));
     ASSERT_TRUE(std::filesystem::exists(Picture(0).parent_path()));
     EXPECT_TRUE(std::filesystem::is_empty(Picture(0).parent_path()));

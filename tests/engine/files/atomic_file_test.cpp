@@ -1,13 +1,12 @@
 #include "engine/files/atomic_file.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/full_disk.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -64,18 +63,13 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFileAndLeavesNoTemporaryOne) {
         Tests::TempFolder folder;
         const auto path = folder / "mg_topBanner";
         Tests::WriteFile(path, "old");
-        // A file-size limit makes every write past it fail, as a full disk does, even for root.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit tiny = old;
-        tiny.rlim_cur = 64;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
         std::string error;
-        const bool written = Engine::WriteFileAtomically(
-            path, std::vector<std::uint8_t>(4096, 7), Engine::Replace::Allowed, &error, durability);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, SIG_DFL);
+        bool written = true;
+        {
+            Tests::FullDisk full;
+            written = Engine::WriteFileAtomically(path, std::vector<std::uint8_t>(4096, 7),
+                                                  Engine::Replace::Allowed, &error, durability);
+        }
         EXPECT_FALSE(written);
         EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
         EXPECT_EQ(Tests::ReadFile(path), "old");
