@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/data/fields.hpp"
 #include "engine/data/json_reader.hpp"
@@ -13,6 +14,7 @@ namespace {
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 constexpr std::int64_t kMaxFrame = 60LL * 60 * 60 * 24;  // a day of frames is plenty
+constexpr double kMaxCoordinate = 1e6;
 
 struct Reader {
     const Json& e;
@@ -34,6 +36,11 @@ struct Reader {
     // Also keeps the point as written in `x`, `y`: see InputScript::Entry.
     bool Point(const char* xName, const char* yName, Vec2& out) {
         if (!Number(xName, x) || !Number(yName, y)) return false;
+        // Pixels of the reference screen or metres of the world: far beyond either is a typo,
+        // and past a float's range it would become an infinite pointer.
+        for (const auto& [name, value] : {std::pair{xName, x}, std::pair{yName, y}})
+            if (std::abs(value) > kMaxCoordinate)
+                return Fail(name, "is out of range: it must be between -1000000 and 1000000");
         out = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     }

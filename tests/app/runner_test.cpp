@@ -202,6 +202,8 @@ TEST_F(RunnerTest, MalformedScriptsAreRefusedWithThePlaceAndTheFault) {
         {R"({"events": [{"frame": 2, "type": "down", "x": "1", "y": 1}]})",
          "/events/0/x: expected a number"},
         {R"({"events": [{"type": "down", "x": 1, "y": 1}]})", "/events/0/time"},
+        {R"({"events": [{"frame": 2, "type": "down", "x": 1, "y": 1e90}]})",
+         "/events/0/y: is out of range"},
         {R"({"events": {}})", "/events: expected a list"},
         {R"({"events": [{"frame": 2, "type": "key_down", "key": "A", "world": true}]})",
          "/events/0/world: only pointer and touch events"},
