@@ -16,6 +16,7 @@
 #include "engine/draw/sdl_renderer.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/world/world.hpp"
+#include "headless_run.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -39,12 +40,7 @@ struct PlayedLevel {
         folder = std::filesystem::temp_directory_path() /
                  ("nutty-bench-frame-" + std::to_string(::getpid()));
         Engine::LaunchOptions::Set("level", std::to_string(kLevel));
-        Engine::RunOptions options;
-        options.headless = true;
-        options.scene = "Level";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.dataDir = folder;
+        Engine::RunOptions options = Bench::HeadlessRun("Level", folder, kWidth, kHeight);
         options.script = std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) +
                          ".solution.json";
         runner = std::make_unique<Engine::Runner>(options);

@@ -22,6 +22,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/world/world.hpp"
+#include "headless_run.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -37,13 +38,7 @@ public:
     MapGame() {
         _data = std::filesystem::temp_directory_path() /
                 ("nutty-map-bench-" + std::to_string(::getpid()));
-        RunOptions o;
-        o.headless = true;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.dataDir = _data;
-        o.scene = "Map";
-        _runner = std::make_unique<Runner>(o);
+        _runner = std::make_unique<Runner>(Bench::HeadlessRun("Map", _data, kWidth, kHeight));
         if (!_runner->Start()) std::fprintf(stderr, "map bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 90; ++i) _runner->Frame();  // settled, everything rasterised
         _scroll = _runner->GetWorld().FindComponent<ScrollView>();

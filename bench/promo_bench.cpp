@@ -18,6 +18,7 @@
 
 #include "engine/app/runner.hpp"
 #include "engine/image/image.hpp"
+#include "headless_run.hpp"
 #include "pairs.hpp"
 #include "promo/feed_intake.hpp"
 #include "promo/more_game_save.hpp"
@@ -90,13 +91,7 @@ public:
     PromoGame() {
         _data = std::filesystem::temp_directory_path() /
                 ("nutty-promo-bench-" + std::to_string(::getpid()));
-        Engine::RunOptions o;
-        o.headless = true;
-        o.width = 1920;
-        o.height = 1080;
-        o.dataDir = _data;
-        o.scene = "Main";
-        _runner = std::make_unique<Engine::Runner>(o);
+        _runner = std::make_unique<Engine::Runner>(Bench::HeadlessRun("Main", _data));
         if (!_runner->Start()) std::fprintf(stderr, "promo bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 90; ++i) _runner->Frame();  // settled, everything rasterised
     }

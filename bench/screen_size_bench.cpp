@@ -13,6 +13,7 @@
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
 #include "engine/diag/log.hpp"
+#include "headless_run.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -26,13 +27,7 @@ void LevelFrames(benchmark::State& state, int width, int height) {
         ("nutty-bench-screen-" + std::to_string(::getpid()) + "-" + std::to_string(width));
     Engine::LaunchOptions::Set("level", "1");
     {
-        Engine::RunOptions options;
-        options.headless = true;
-        options.scene = "Level";
-        options.width = width;
-        options.height = height;
-        options.dataDir = folder;
-        Engine::Runner runner(options);
+        Engine::Runner runner(Bench::HeadlessRun("Level", folder, width, height));
         if (!runner.Start()) {
             state.SkipWithError(runner.Error().c_str());
         } else {
