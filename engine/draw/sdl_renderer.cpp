@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/diag/log.hpp"
 #include "engine/draw/draw_calls.hpp"
@@ -79,6 +80,17 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::OpenWindow(const VideoOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("no video: ") + SDL_GetError() + "; drawing off-screen");
+        return;
+    }
+    // With no display SDL falls back to drivers whose windows nobody sees; those count only
+    // when asked for by name (SDL_VIDEODRIVER=dummy in tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
+        Log::Error(std::string("no display: SDL found only its '") + driver + "' video driver");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     _window =

@@ -283,18 +283,37 @@ TEST_F(RunnerTest, ExecutableExitsWithStatusTwoOnABrokenScene) {
 }
 
 // Outside --headless the game is for a person to see: with no display it stops at once and
-// says why, instead of playing on with nobody watching.
+// says why, instead of playing on with nobody watching, even where SDL would fall back on a
+// driver whose windows nobody sees. A driver asked for by name is taken as asked.
 TEST_F(RunnerTest, ExecutableRefusesToStartWithoutADisplay) {
-    const auto start = std::chrono::steady_clock::now();
-    auto [status, output] =
-        Tests::RunGame("--frames 600 --scene Probe --content-dir " + Root().string() +
-                           " --data-dir " + (Root() / "data").string() + " 2>&1 </dev/null",
-                       "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11,wayland");
-    EXPECT_EQ(status, 2) << output;
-    EXPECT_NE(output.find("no display"), std::string::npos) << output;
-    EXPECT_NE(output.find("--headless"), std::string::npos) << "and says what to do instead";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
-        << "at once, not after its 600 frames";
+    const struct {
+        const char* name;
+        const char* environment;
+        bool refused;
+    } cases[] = {
+        {"nothing said", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", true},
+        {"only real displays", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11,wayland", true},
+        {"the dummy driver asked for", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        auto [status, output] =
+            Tests::RunGame("--frames 600 --scene Probe --content-dir " + Root().string() +
+                               " --data-dir " + (Root() / "data").string() + " 2>&1 </dev/null",
+                           c.environment);
+        if (!c.refused) {  // it goes on to the scene (whose test component the game lacks)
+            EXPECT_EQ(output.find("no display"), std::string::npos) << output;
+            EXPECT_NE(output.find("Probe.json"), std::string::npos) << output;
+            continue;
+        }
+        EXPECT_EQ(status, 2) << output;
+        EXPECT_NE(output.find("no display"), std::string::npos) << output;
+        EXPECT_NE(output.find("--headless"), std::string::npos) << "and says what to do instead";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << "at once, not after its 600 frames";
+    }
 }
 
 }  // namespace
