@@ -25,9 +25,14 @@ void Issue(SDL_Renderer* sdl, const DrawCall& c) {
             SDL_SetTextureAlphaMod(c.texture, c.a);
             const SDL_FRect d{c.dest.x, c.dest.y, c.dest.w, c.dest.h};
             if (c.kind == DrawCall::Kind::Copy) {
-                SDL_RenderCopyF(sdl, c.texture, nullptr, &d);
+                SDL_SetTextureBlendMode(c.texture,
+                                        c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                const SDL_Rect s{int(c.source.x), int(c.source.y), int(c.source.w),
+                                 int(c.source.h)};
+                SDL_RenderCopyF(sdl, c.texture, c.source.w > 0 ? &s : nullptr, &d);
                 return;
             }
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
             const SDL_FPoint center{c.center.x, c.center.y};
             SDL_RenderCopyExF(sdl, c.texture, nullptr, &d, c.degrees, &center,
                               static_cast<SDL_RendererFlip>(c.flip));
@@ -61,7 +66,7 @@ void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t
 
 void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
                  double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
-                 std::uint8_t b, std::uint8_t a) {
+                 std::uint8_t b, std::uint8_t a, const TextureRows& rows) {
     const bool plain = degrees == 0 && flip == 0;
     DrawCall c{plain ? DrawCall::Kind::Copy : DrawCall::Kind::CopyTurned};
     c.texture = texture;
@@ -70,7 +75,27 @@ void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect
     c.center = center ? *center : Vec2{dest.w / 2, dest.h / 2};
     c.flip = flip;
     c.r = r, c.g = g, c.b = b, c.a = a;
-    Note(sdl, log, c);
+    c.blend = true;
+    if (!plain || rows.height <= 0) {
+        Note(sdl, log, c);
+        return;
+    }
+    if (dest.h != float(rows.height)) {  // stretched: all of it, set only when all is opaque
+        c.blend = !(rows.Opaque() && a == 255);
+        Note(sdl, log, c);
+        return;
+    }
+    // Row for row: the clear rows are left out, the opaque ones below `split` set.
+    const int split = a == 255 ? rows.solid : rows.bottom;
+    auto piece = [&](int from, int to, bool blend) {
+        if (to <= from) return;
+        c.source = {0, float(from), float(rows.width), float(to - from)};
+        c.dest = {dest.x, dest.y + float(from), dest.w, float(to - from)};
+        c.blend = blend;
+        Note(sdl, log, c);
+    };
+    piece(rows.top, split, true);
+    piece(std::max(split, rows.top), rows.bottom, false);
 }
 
 void Replay(SDL_Renderer* sdl, const DrawCallLog& log) {

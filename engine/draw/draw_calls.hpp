@@ -13,15 +13,25 @@ struct SDL_Texture;
 
 namespace Engine {
 
+// What a texture holds, row by row: rows [top, bottom) hold something visible (those outside
+// are fully clear) and rows [solid, bottom) are fully opaque. A texture with no rows known
+// (height 0) is taken as anything.
+struct TextureRows {
+    int width = 0, height = 0;
+    int top = 0, solid = 0, bottom = 0;
+    bool Opaque() const { return height > 0 && top == 0 && solid == 0 && bottom == height; }
+};
+
 struct DrawCall {
     enum class Kind { Clear, Fill, Copy, CopyTurned } kind;
     SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its cache keeps it
+    Rect source{};                   // Copy: texture pixels (w 0: the whole texture)
     Rect dest{};                     // pixels (Clear: unused)
     double degrees = 0;              // CopyTurned: clockwise on screen, as SDL takes it
     Vec2 center{};                   // CopyTurned: the turning point within dest
     int flip = 0;                    // SDL_RendererFlip bits
     std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour (Clear, Fill) or the texture's mod
-    bool blend = false;                               // Fill: blended rather than set
+    bool blend = false;                               // Fill, Copy: blended rather than set
 };
 
 using DrawCallLog = std::vector<DrawCall>;
@@ -32,9 +42,11 @@ void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8
 void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t r, std::uint8_t g,
                     std::uint8_t b, std::uint8_t a);
 // `degrees` 0 without flips is a plain copy; anything else goes through SDL's turning copy.
+// With its `rows` known, a plain copy at full alpha sets what is opaque rather than blending it,
+// and one of the texture's own height leaves out its clear rows: the same pixels, less work.
 void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
                  double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
-                 std::uint8_t b, std::uint8_t a);
+                 std::uint8_t b, std::uint8_t a, const TextureRows& rows = {});
 // Makes the calls again, in order: a bare SDL frame of the same textures at the same places.
 void Replay(SDL_Renderer* sdl, const DrawCallLog& log);
 

@@ -19,6 +19,7 @@
 namespace Engine {
 namespace {
 
+constexpr float kPi = 3.14159265358979f;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 Uint8 Byte(float v) {
@@ -217,7 +218,15 @@ void SdlRenderer::BeginFrame(Color clear) {
     SetClip(std::nullopt);
     _textures->BeginFrame();
     _text->BeginFrame();
-    ClearScreen(_sdl, _calls, Byte(clear.r), Byte(clear.g), Byte(clear.b));
+    // Cleared before the first thing drawn, unless that covers the whole screen.
+    _clearPending = true;
+    _clearColor = clear;
+}
+
+void SdlRenderer::Clear() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    ClearScreen(_sdl, _calls, Byte(_clearColor.r), Byte(_clearColor.g), Byte(_clearColor.b));
 }
 
 void SdlRenderer::RecordCalls(DrawCallLog* log) {
@@ -226,6 +235,7 @@ void SdlRenderer::RecordCalls(DrawCallLog* log) {
 }
 
 void SdlRenderer::Present(Image* capture) {
+    Clear();
     if (capture && !ReadPixels(*capture)) *capture = {};
     if (_target) {
         SDL_SetRenderTarget(_sdl, nullptr);
@@ -250,6 +260,7 @@ Image SdlRenderer::Capture() {
 }
 
 bool SdlRenderer::ReadPixels(Image& image) {
+    Clear();
     image.width = _width;
     image.height = _height;
     image.rgb.resize(std::size_t(_width) * _height * 3);
@@ -287,6 +298,11 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec
     const float radius = std::sqrt(rx * rx + ry * ry);
     const float px = dest.x + center.x, py = dest.y + center.y;
     if (px + radius < 0 || py + radius < 0 || px - radius > _width || py - radius > _height) return;
+    // A turn that moves no pixel of the picture by half a pixel cannot be seen (a block at rest,
+    // a car on flat ground): it is drawn unturned, which is many times cheaper.
+    if (degrees != 0 && std::isfinite(degrees) &&
+        radius * std::abs(std::remainder(degrees, 360.0f)) * (kPi / 180) < 0.5f)
+        degrees = 0;
 
     // An unturned picture goes to whole pixels, which keeps it sharp; a vector picture is
     // rasterised at exactly that size, so the copy is 1:1 and takes SDL's unscaled blit.
@@ -301,27 +317,42 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec
     }
     const auto* data = dynamic_cast<const SpriteData*>(&sprite);
     if (!data) data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
-    SDL_Texture* texture = _textures->Get(*data, d.w, d.h, grey);
+    CachedTexture texture = _textures->Get(*data, d.w, d.h, grey);
     if (!texture && !data->IsPlaceholder()) {
         data = static_cast<const SpriteData*>(Sprite::Placeholder().get());
         texture = _textures->Get(*data, d.w, d.h, grey);
     }
     if (!texture) return;
+    const Uint8 alpha = Byte(tint.a);
+    if (_clearPending) {
+        // A first picture that covers the whole screen with opaque pixels leaves nothing of
+        // the clear to see: the clear is not made.
+        const bool covers = degrees == 0 && flip == 0 && alpha == 255 && !_clipped &&
+                            texture.rows.Opaque() && d.x <= 0 && d.y <= 0 &&
+                            d.x + d.w >= float(_width) && d.y + d.h >= float(_height);
+        if (covers)
+            _clearPending = false;
+        else
+            Clear();
+    }
     // Screen y grows downwards, so counter-clockwise in the world is clockwise for SDL negated.
-    CopyTexture(_sdl, _calls, texture, d, degrees == 0 ? 0.0 : -degrees,
+    CopyTexture(_sdl, _calls, texture.texture, d, degrees == 0 ? 0.0 : -degrees,
                 degrees == 0 ? nullptr : &center, flip, Byte(tint.r), Byte(tint.g), Byte(tint.b),
-                Byte(tint.a));
+                alpha, texture.rows);
 }
 
 void SdlRenderer::FillRect(Rect dest, Color color) {
     if (color.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
+    Clear();
     FillScreenRect(_sdl, _calls, dest, Byte(color.r), Byte(color.g), Byte(color.b),
                    color.a >= 1 ? 255 : Byte(color.a));
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,
                            TextAlign align) {
-    if (_ttf) _text->Draw(utf8, box, pixelSize, color, align);
+    if (!_ttf) return;
+    Clear();
+    _text->Draw(utf8, box, pixelSize, color, align);
 }
 
 Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize, float wrapWidth) {
@@ -329,6 +360,7 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize, float wrap
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    _clipped = clip.has_value();
     if (!clip) {
         SDL_RenderSetClipRect(_sdl, nullptr);
         return;

@@ -56,7 +56,8 @@ public:
     void SetFullscreen(bool on);
     Vec2 WindowedSize() const;
 
-    // Follows the window's size and clears to `clear`.
+    // Follows the window's size and clears to `clear` (when the first thing drawn does not
+    // cover the whole screen anyway).
     void BeginFrame(Color clear);
     // Presents the frame. When `capture` is given, the frame's pixels are read into it first,
     // from the back buffer, which works for every window, readable frames or not.
@@ -69,6 +70,7 @@ private:
     void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
+    void Clear();  // the frame's clear, if still to be made
 
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // headless picture
@@ -83,6 +85,9 @@ private:
     std::filesystem::path _font;
     std::vector<DrawCall>* _calls = nullptr;
     Vec2 _windowed;  // the window's size before it went full screen
+    bool _clearPending = false;
+    Color _clearColor;
+    bool _clipped = false;
 };
 
 }  // namespace Engine

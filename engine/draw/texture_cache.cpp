@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -84,14 +85,66 @@ void TextureCache::DropOlderSizes(std::uint64_t serial, std::size_t incoming) {
     }
 }
 
-SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::size_t bytes) {
+namespace {
+
+// Follows a picture's rows as they are made, top to bottom, into its TextureRows.
+class RowScan {
+public:
+    RowScan(int width, int height) {
+        _rows.width = width;
+        _rows.height = height;
+    }
+    void Add(const Argb& band, int firstRow) {
+        for (int y = 0; y < band.height; ++y) {
+            const std::uint32_t* row = band.pixels.data() + std::size_t(y) * band.width;
+            std::uint32_t any = 0, all = 0xff;
+            for (int x = 0; x < band.width; ++x) {
+                const std::uint32_t alpha = row[x] >> 24;
+                any |= alpha;
+                all &= alpha;
+            }
+            const int r = firstRow + y;
+            if (any == 0) {  // clear: a run of opaque rows ends here
+                _run = false;
+                continue;
+            }
+            if (_top < 0) _top = r;
+            _bottom = r + 1;
+            if (all != 0xff) {
+                _run = false;
+                _solid = r + 1;
+            } else if (!_run) {
+                _run = true;
+                _solid = r;
+            }
+        }
+    }
+    TextureRows Rows() const {
+        TextureRows rows = _rows;
+        if (_top >= 0) {
+            rows.top = _top;
+            rows.bottom = _bottom;
+            rows.solid = std::clamp(_solid, _top, _bottom);
+        }
+        return rows;
+    }
+
+private:
+    TextureRows _rows;
+    int _top = -1, _bottom = 0, _solid = 0;
+    bool _run = false;
+};
+
+}  // namespace
+
+CachedTexture TextureCache::Insert(const Key& key, CachedTexture texture, std::size_t bytes) {
     if (key.width != 0) {
         Sizes& sizes = _sizesOf[key.serial];
         ++sizes.count;
         sizes.bytes += bytes;
     }
     _recency.push_front(key);
-    _entries.emplace(key, Entry{texture, bytes, _frame, _recency.begin()});
+    _entries.emplace(key, Entry{texture.texture, texture.rows, bytes, _frame, _recency.begin()});
     _bytes += bytes;
     while (_bytes > kBudgetBytes && !_recency.empty()) {
         auto oldest = _entries.find(_recency.back());
@@ -101,7 +154,7 @@ SDL_Texture* TextureCache::Insert(const Key& key, SDL_Texture* texture, std::siz
     return texture;
 }
 
-SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float height, bool grey) {
+CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float height, bool grey) {
     Key key{sprite.Serial(), 0, 0, grey};
     const bool vector = sprite.GetKind() == SpriteData::Kind::Vector;
     if (vector) {
@@ -125,7 +178,7 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
     if (auto it = _entries.find(key); it != _entries.end()) {
         it->second.frame = _frame;
         _recency.splice(_recency.begin(), _recency, it->second.place);
-        return it->second.texture;
+        return {it->second.texture, it->second.rows};
     }
 
     if (vector) {
@@ -135,16 +188,18 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
         SDL_Texture* texture = Make(key.width, key.height, sprite.Smooth());
         if (!texture) {
             Warn(sprite, std::string("no texture: ") + SDL_GetError());
-            return nullptr;
+            return {};
         }
         // Drawn in bands straight into the texture: a large picture is never held whole
         // beside it. A picture stretched from a smaller raster is bled so its edges stay clean.
         const int bandRows = std::max(1, int(kBandBytes / (std::size_t(key.width) * 4)));
         std::string error;
+        RowScan scan(key.width, key.height);
         const bool drawn = sprite.RasteriseBands(
             key.width, key.height, bandRows, sprite.RasterScale() < 1,
             [&](Argb& band, int firstRow, int rows) {
                 if (grey) Desaturate(band);
+                scan.Add(band, firstRow);
                 const SDL_Rect rect{0, firstRow, key.width, rows};
                 return SDL_UpdateTexture(texture, &rect, band.pixels.data(), key.width * 4) == 0;
             },
@@ -152,9 +207,9 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
         if (!drawn) {
             SDL_DestroyTexture(texture);
             Warn(sprite, error.empty() ? std::string("no texture: ") + SDL_GetError() : error);
-            return nullptr;
+            return {};
         }
-        return Insert(key, texture, bytes);
+        return Insert(key, {texture, scan.Rows()}, bytes);
     }
     const Argb* pixels = &sprite.Bitmap();
     Argb greyed;
@@ -165,10 +220,12 @@ SDL_Texture* TextureCache::Get(const SpriteData& sprite, float width, float heig
     SDL_Texture* texture = Make(pixels->width, pixels->height, sprite.Smooth());
     if (!texture) {
         Warn(sprite, std::string("no texture: ") + SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_UpdateTexture(texture, nullptr, pixels->pixels.data(), pixels->width * 4);
-    return Insert(key, texture, pixels->pixels.size() * 4);
+    RowScan rows(pixels->width, pixels->height);
+    rows.Add(*pixels, 0);
+    return Insert(key, {texture, rows.Rows()}, pixels->pixels.size() * 4);
 }
 
 }  // namespace Engine

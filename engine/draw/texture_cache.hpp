@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/draw/draw_calls.hpp"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -19,6 +21,14 @@ namespace Engine {
 
 struct Argb;
 class SpriteData;
+
+// A texture drawn from the cache, and which of its rows are clear and which opaque (see
+// CopyTexture: what is opaque is set rather than blended, what is clear is not copied).
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    TextureRows rows;
+    explicit operator bool() const { return texture != nullptr; }
+};
 
 class TextureCache {
 public:
@@ -48,7 +58,7 @@ public:
     // A texture for drawing `sprite` at width x height pixels; null when none can be made (said
     // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side
     // times the picture's RasterScale.
-    SDL_Texture* Get(const SpriteData& sprite, float width, float height, bool grey);
+    CachedTexture Get(const SpriteData& sprite, float width, float height, bool grey);
 
     // The pixel size a vector picture drawn `pixels` wide is rasterised at: the whole pixels it
     // covers, so a picture drawn at whole pixels is copied 1:1 (SDL's fast, unscaled path). A
@@ -74,6 +84,7 @@ private:
     };
     struct Entry {
         SDL_Texture* texture;
+        TextureRows rows;
         std::size_t bytes;
         std::uint64_t frame;  // last frame it was drawn in
         std::list<Key>::iterator place;
@@ -83,7 +94,7 @@ private:
     SDL_Texture* Make(int width, int height, bool smooth);
     // Makes room for a new size of a picture, `incoming` bytes.
     void DropOlderSizes(std::uint64_t serial, std::size_t incoming);
-    SDL_Texture* Insert(const Key& key, SDL_Texture* texture, std::size_t bytes);
+    CachedTexture Insert(const Key& key, CachedTexture texture, std::size_t bytes);
     void Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it);
     void Warn(const SpriteData& sprite, const std::string& message);
 

@@ -528,14 +528,14 @@ TEST_F(TextureCacheTest, APictureGrowingOnScreenKeepsAFewSmallSizesButNoLargeOne
         for (int i = 0; i < 40; ++i) {
             cache->BeginFrame();
             const float side = c.from + i * c.step;
-            ASSERT_NE(cache->Get(*svg, side, side, false), nullptr);
+            ASSERT_TRUE(cache->Get(*svg, side, side, false));
         }
         EXPECT_EQ(cache->Count(), c.kept);
         // The newest size is one of those kept: asking again makes nothing new.
         const std::size_t bytes = cache->Bytes();
         const float last = c.from + 39 * c.step;
-        SDL_Texture* newest = cache->Get(*svg, last, last, false);
-        EXPECT_EQ(cache->Get(*svg, last, last, false), newest);
+        SDL_Texture* newest = cache->Get(*svg, last, last, false).texture;
+        EXPECT_EQ(cache->Get(*svg, last, last, false).texture, newest);
         EXPECT_EQ(cache->Bytes(), bytes);
     }
 }
@@ -543,34 +543,33 @@ TEST_F(TextureCacheTest, APictureGrowingOnScreenKeepsAFewSmallSizesButNoLargeOne
 TEST_F(TextureCacheTest, ManySizesOnScreenAtOnceAllStayAndABitmapHasOne) {
     // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
     cache->BeginFrame();
-    for (int i = 0; i < 10; ++i) ASSERT_NE(cache->Get(*svg, 200.0f + i * 10, 200, false), nullptr);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(cache->Get(*svg, 200.0f + i * 10, 200, false));
     EXPECT_EQ(cache->Count(), 10u);
     cache->BeginFrame();
-    ASSERT_NE(cache->Get(*svg, 400, 200, false), nullptr);
+    ASSERT_TRUE(cache->Get(*svg, 400, 200, false));
     EXPECT_LE(cache->Count(), std::size_t(TextureCache::kSizesPerSprite));
     const std::size_t vectors = cache->Count();
 
-    for (float size : {10.0f, 64.0f, 500.0f})
-        ASSERT_NE(cache->Get(*png, size, size, false), nullptr);
+    for (float size : {10.0f, 64.0f, 500.0f}) ASSERT_TRUE(cache->Get(*png, size, size, false));
     EXPECT_EQ(cache->Count(), vectors + 1);
-    EXPECT_NE(cache->Get(*png, 64, 64, true), cache->Get(*png, 64, 64, false));
+    EXPECT_NE(cache->Get(*png, 64, 64, true).texture, cache->Get(*png, 64, 64, false).texture);
     EXPECT_EQ(cache->Count(), vectors + 2);
 }
 
 TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileGo) {
     cache->BeginFrame();
-    ASSERT_NE(cache->Get(*svg, 50, 50, false), nullptr);  // drawn once
-    ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);  // drawn every frame
+    ASSERT_TRUE(cache->Get(*svg, 50, 50, false));  // drawn once
+    ASSERT_TRUE(cache->Get(*png, 50, 50, false));  // drawn every frame
     for (std::uint64_t i = 0; i < TextureCache::kIdleFrames; ++i) {
         cache->BeginFrame();
-        ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);
+        ASSERT_TRUE(cache->Get(*png, 50, 50, false));
     }
     EXPECT_EQ(cache->Count(), 2u);  // idle for exactly kIdleFrames: still there
     cache->BeginFrame();
     EXPECT_EQ(cache->Count(), 1u);
-    ASSERT_NE(cache->Get(*png, 50, 50, false), nullptr);
+    ASSERT_TRUE(cache->Get(*png, 50, 50, false));
     EXPECT_EQ(cache->Count(), 1u);
-    ASSERT_NE(cache->Get(*svg, 50, 50, false), nullptr);  // made again when shown again
+    ASSERT_TRUE(cache->Get(*svg, 50, 50, false));  // made again when shown again
     EXPECT_EQ(cache->Count(), 2u);
 }
 
