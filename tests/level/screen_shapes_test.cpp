@@ -22,8 +22,10 @@
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/world/world.hpp"
+#include "level/button_block.hpp"
 #include "level/level.hpp"
 #include "level/level_config.hpp"
+#include "level/scroll_blocks.hpp"
 #include "promo/banner_controller.hpp"
 #include "support/temp_folder.hpp"
 
@@ -159,6 +161,54 @@ protected:
         EXPECT_EQ(bare, 0) << "clear colour left, first at " << firstX << ", " << firstY;
     }
 
+    // The block palette in Edit mode: on screen whole, clear of every other control, and its
+    // buttons big enough for a small child to tell apart and pull from (at least an eighth of
+    // the screen's height: about 8 mm on a phone held sideways), the first of them whole
+    // inside the palette and no two overlapping.
+    void ExpectReadablePalette(const std::string& where) {
+        SCOPED_TRACE(where);
+        const Engine::Vec2 screen = camera->ScreenSize();
+        const ScrollBlocks* palette = nullptr;
+        std::vector<Engine::Rect> buttons;
+        for (const Engine::Object* root : runner->GetWorld().Roots()) {
+            for (auto* p : root->GetComponentsInChildren<ScrollBlocks>())
+                if (p->IsActiveAndEnabled()) palette = p;
+            for (auto* b : root->GetComponentsInChildren<ButtonBlock>())
+                if (b->IsActiveAndEnabled())
+                    buttons.push_back(b->GetComponent<Engine::RectTransform>()->ScreenRect());
+        }
+        ASSERT_NE(palette, nullptr) << "the palette shows in Edit mode";
+        ASSERT_FALSE(buttons.empty()) << "the palette has blocks";
+        const Engine::Rect view = palette->GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(view.x >= -0.5f && view.y >= -0.5f && view.x + view.w <= screen.x + 0.5f &&
+                    view.y + view.h <= screen.y + 0.5f)
+            << "the palette " << Describe(view) << " leaves the screen";
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const Engine::Rect& a, const Engine::Rect& b) { return a.x < b.x; });
+        const Engine::Rect& first = buttons.front();
+        EXPECT_TRUE(first.x >= view.x - 0.5f && first.y >= view.y - 0.5f &&
+                    first.x + first.w <= view.x + view.w + 0.5f &&
+                    first.y + first.h <= view.y + view.h + 0.5f)
+            << "the first block " << Describe(first) << " is cut by the palette " << Describe(view);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_GE(std::min(buttons[i].w, buttons[i].h), screen.y / 8)
+                << "block " << i << " " << Describe(buttons[i]) << " is too small to read";
+            if (i > 0) {
+                EXPECT_FALSE(Engine::Overlaps(buttons[i - 1], buttons[i]))
+                    << "blocks " << i - 1 << " and " << i << " overlap";
+            }
+        }
+        for (const auto& [name, control] : Controls()) {
+            if (name == palette->Owner().Name()) continue;
+            bool inside = false;  // the palette's own buttons
+            for (const Engine::Rect& b : buttons) inside = inside || b == control;
+            if (!inside) {
+                EXPECT_FALSE(Engine::Overlaps(view, control))
+                    << name << " " << Describe(control) << " covers the palette " << Describe(view);
+            }
+        }
+    }
+
     // Every shape in turn, each reached by resizing the running level.
     void WalkThroughShapes() {
         bool driving = false;  // every other resize happens in the middle of a run
@@ -172,6 +222,7 @@ protected:
                 const std::string where = name + (driving ? " in Game mode" : " in Edit mode");
                 ExpectClearLayout(where);
                 ExpectEveryPixelDrawn(where);
+                if (!driving) ExpectReadablePalette(where);
                 if (pass == 0) {
                     driving = !driving;
                     Switch(driving ? Level::State::Game : Level::State::Edit);
