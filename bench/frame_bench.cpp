@@ -1,14 +1,15 @@
 // A software frame of a played level at 1920 x 1080: level 4 played by its recorded solution in
 // the game's own runner (its start-up, its systems, the process as the game runs it), each frame
 // drawn off-screen by SDL's software renderer, against bare SDL making the very copies, fills
-// and clears of the pass's last frame again on the same renderer (the same textures at the same
-// places). The sides alternate pass by pass; each prints what it drew.
+// and clears of the pass's frames again on the same renderer (the same textures at the same
+// places, frame by frame). The sides alternate pass by pass; each prints what it drew.
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/launch_options.hpp"
 #include "engine/app/runner.hpp"
@@ -16,7 +17,6 @@
 #include "engine/draw/sdl_renderer.hpp"
 #include "engine/draw/video_system.hpp"
 #include "engine/world/world.hpp"
-#include "headless_run.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -33,14 +33,15 @@ struct PlayedLevel {
     std::filesystem::path folder;
     std::unique_ptr<Engine::Runner> runner;
     Engine::SdlRenderer* renderer = nullptr;
-    Engine::DrawCallLog last;  // the calls of the measured pass's last frame
+    std::vector<Engine::DrawCallLog> pass;  // the calls of the last measured pass, a frame each
+    Engine::DrawCallLog last;               // its last frame's
     double frames = 0, replays = 0;
 
     bool Open(std::string& error) {
         folder = std::filesystem::temp_directory_path() /
                  ("nutty-bench-frame-" + std::to_string(::getpid()));
         Engine::LaunchOptions::Set("level", std::to_string(kLevel));
-        Engine::RunOptions options = Bench::HeadlessRun("Level", folder, kWidth, kHeight);
+        Engine::RunOptions options = Engine::HeadlessRunOptions("Level", folder, kWidth, kHeight);
         options.script = std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(kLevel) +
                          ".solution.json";
         runner = std::make_unique<Engine::Runner>(options);
@@ -53,32 +54,37 @@ struct PlayedLevel {
             error = "the video system does not draw through SDL";
             return false;
         }
+        // The frames before the first measured pass, for a first baseline pass.
+        pass.assign(kFramesPerPass, {});
         for (int i = 0; i < kWarmFrames; ++i) {
-            if (i == kWarmFrames - 1) renderer->RecordCalls(&last);  // for a first baseline pass
+            const int slot = i - (kWarmFrames - kFramesPerPass);
+            renderer->RecordCalls(slot >= 0 ? &pass[slot] : nullptr);
             runner->Frame();
         }
         renderer->RecordCalls(nullptr);
+        last = pass.back();
         return true;
     }
 
     double Measured() {
+        // Noting a call costs a push onto a vector kept from the last pass: nothing beside the
+        // frames' own work.
+        for (Engine::DrawCallLog& log : pass) log.clear();
         const auto start = Clock::now();
         for (int i = 0; i < kFramesPerPass; ++i) {
-            if (i == kFramesPerPass - 1) {
-                last.clear();
-                renderer->RecordCalls(&last);
-            }
+            renderer->RecordCalls(&pass[i]);
             runner->Frame();
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         renderer->RecordCalls(nullptr);
+        last = pass.back();
         frames += kFramesPerPass;
         return seconds / kFramesPerPass;
     }
 
     double Baseline() {
         const auto start = Clock::now();
-        for (int i = 0; i < kFramesPerPass; ++i) Engine::Replay(renderer->Sdl(), last);
+        for (const Engine::DrawCallLog& log : pass) Engine::Replay(renderer->Sdl(), log);
         replays += kFramesPerPass;
         return std::chrono::duration<double>(Clock::now() - start).count() / kFramesPerPass;
     }

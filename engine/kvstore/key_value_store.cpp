@@ -415,6 +415,13 @@ KeyValueStore::Outcome KeyValueStore::Connect(std::string& reason, bool load) {
     }
     if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(rc);
+    // The log is moved into the store every 100 pages (not SQLite's 1000) and then written again
+    // from its start: a commit that appends must sync the file's new size and blocks as well,
+    // one that overwrites what the log already holds syncs its data only (about half the time
+    // a save takes), and a session's saves reach the overwriting soon.
+    if ((rc = sqlite3_exec(_db, "PRAGMA wal_autocheckpoint=100", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return failed(rc);
     if ((rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr)) != SQLITE_OK) return failed(rc);
     if (load) {
         Outcome loaded = Load(_db, reason);

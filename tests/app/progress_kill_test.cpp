@@ -282,6 +282,13 @@ TEST(ProgressKill, NutsStarsAndCompletionsMoveTogetherAndNeverBackWhateverMoment
         bool killed = false;
         if (frameSeconds < 0) {  // the first level runs to its end to time a frame
             frameSeconds = std::max(0.0, timed(args) - startSeconds) / frames;
+        } else if (run % 3 == 2) {
+            // Every third launch is spared: however busy the machine and however early the
+            // kills fall, the player gets far enough to win levels and buy cars.
+            Tests::GameProcess game(args);
+            ASSERT_TRUE(game.Started());
+            ASSERT_TRUE(game.WaitFor(120s));
+            EXPECT_EQ(game.ExitStatus(), 0);
         } else {
             // Half the kills anywhere in the run, half close to where it saves what was won.
             const double end = startSeconds + frames * frameSeconds;
