@@ -20,7 +20,6 @@
 #include "engine/app/runner.hpp"
 #include "engine/kvstore/prefs.hpp"
 #include "engine/world/utc_clock.hpp"
-#include "headless_run.hpp"
 #include "pairs.hpp"
 #include "platform/ad_network/ad_profile.hpp"
 #include "platform/ad_network_a/mobile_ads.hpp"
@@ -57,7 +56,7 @@ public:
         if (!ads) Pelluca::Ads::OrderAds::Save({});
         Engine::Prefs::Close();
 
-        _runner = std::make_unique<Engine::Runner>(Bench::HeadlessRun("Map", _data));
+        _runner = std::make_unique<Engine::Runner>(Engine::HeadlessRunOptions("Map", _data));
         if (!_runner->Start()) std::fprintf(stderr, "ads bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 240; ++i) _runner->Frame();  // the loads have ended
         AdsController::ShowBanner();

@@ -22,7 +22,6 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/world/world.hpp"
-#include "headless_run.hpp"
 #include "pairs.hpp"
 
 namespace {
@@ -38,7 +37,8 @@ public:
     MapGame() {
         _data = std::filesystem::temp_directory_path() /
                 ("nutty-map-bench-" + std::to_string(::getpid()));
-        _runner = std::make_unique<Runner>(Bench::HeadlessRun("Map", _data, kWidth, kHeight));
+        _runner =
+            std::make_unique<Runner>(Engine::HeadlessRunOptions("Map", _data, kWidth, kHeight));
         if (!_runner->Start()) std::fprintf(stderr, "map bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 90; ++i) _runner->Frame();  // settled, everything rasterised
         _scroll = _runner->GetWorld().FindComponent<ScrollView>();

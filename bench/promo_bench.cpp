@@ -18,7 +18,6 @@
 
 #include "engine/app/runner.hpp"
 #include "engine/image/image.hpp"
-#include "headless_run.hpp"
 #include "pairs.hpp"
 #include "promo/feed_intake.hpp"
 #include "promo/more_game_save.hpp"
@@ -91,7 +90,7 @@ public:
     PromoGame() {
         _data = std::filesystem::temp_directory_path() /
                 ("nutty-promo-bench-" + std::to_string(::getpid()));
-        _runner = std::make_unique<Engine::Runner>(Bench::HeadlessRun("Main", _data));
+        _runner = std::make_unique<Engine::Runner>(Engine::HeadlessRunOptions("Main", _data));
         if (!_runner->Start()) std::fprintf(stderr, "promo bench: %s\n", _runner->Error().c_str());
         for (int i = 0; i < 90; ++i) _runner->Frame();  // settled, everything rasterised
     }

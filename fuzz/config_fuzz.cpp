@@ -27,40 +27,33 @@ void Load(const char* name) {
     Fuzz::Require(loaded || !error.empty(), "refused asset has a reason");
 }
 
+// The assets read by the loader alone, chosen by a first byte of 2 to 6 (0 and 1: the game's own).
+struct Asset {
+    const char* name;
+    void (*load)(const char*);
+};
+constexpr Asset kAssets[] = {{"Ads", Load<Pelluca::Ads::ConfigAds>},
+                             {"Rate", Load<Rate::ConfigRate>},
+                             {"Share", Load<Share::ConfigShare>},
+                             {"Mail", Load<Mail::Mail>},
+                             {"Promo", Load<MoreGames::PromoSettings>}};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static const std::string game = Original("Game"), blocks = Original("BlocksRes");
     const std::string_view text = Fuzz::Text(data + 1, size - 1);
-    std::string error;
-    switch (data[0] % 7) {
-        case 0:  // the game's configuration, as the start-up reads it
-        case 1:
-            Fuzz::WriteContent("config/Game.json", data[0] % 7 == 0 ? text : game);
-            Fuzz::WriteContent("config/BlocksRes.json", data[0] % 7 == 1 ? text : blocks);
-            Fuzz::Require(Game::Init(&error) || !error.empty(), "refused start has a reason");
-            break;
-        case 2:
-            Fuzz::WriteContent("config/Ads.json", text);
-            Load<Pelluca::Ads::ConfigAds>("Ads");
-            break;
-        case 3:
-            Fuzz::WriteContent("config/Rate.json", text);
-            Load<Rate::ConfigRate>("Rate");
-            break;
-        case 4:
-            Fuzz::WriteContent("config/Share.json", text);
-            Load<Share::ConfigShare>("Share");
-            break;
-        case 5:
-            Fuzz::WriteContent("config/Mail.json", text);
-            Load<Mail::Mail>("Mail");
-            break;
-        case 6:
-            Fuzz::WriteContent("config/Promo.json", text);
-            Load<MoreGames::PromoSettings>("Promo");
-            break;
+    const std::size_t choice = data[0] % (2 + std::size(kAssets));
+    if (choice < 2) {  // the game's configuration, as the start-up reads it
+        std::string error;
+        Fuzz::WriteContent("config/Game.json", choice == 0 ? text : game);
+        Fuzz::WriteContent("config/BlocksRes.json", choice == 1 ? text : blocks);
+        Fuzz::Require(Game::Init(&error) || !error.empty(), "refused start has a reason");
+        return 0;
     }
+    const Asset& asset = kAssets[choice - 2];
+    Fuzz::WriteContent(std::string("config/") + asset.name + ".json", text);
+    asset.load(asset.name);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/diag/log.hpp"
@@ -36,6 +37,20 @@ struct RunOptions {
     bool sizeGiven = false;  // --size: else a window takes its remembered size
     bool help = false;
 };
+
+// The options `nutty-roads --headless` runs with: no window or audio device, a simulated clock of
+// 1/60 s a frame, drawing off-screen at width x height, with everything persistent in `dataDir`
+// (for tests and benchmarks that run the game in their own process).
+inline RunOptions HeadlessRunOptions(std::string scene, std::filesystem::path dataDir,
+                                     int width = 1920, int height = 1080) {
+    RunOptions options;
+    options.headless = true;
+    options.scene = std::move(scene);
+    options.width = width;
+    options.height = height;
+    options.dataDir = std::move(dataDir);
+    return options;
+}
 
 // Exit statuses of the executable.
 enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitBadInput = 2 };

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/data/fields.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/diag/log.hpp"
 #include "engine/files/atomic_file.hpp"
 
@@ -22,7 +22,7 @@ std::optional<WindowState> LoadWindowState(const std::filesystem::path& dataDir)
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    const Json j = Json::parse(text.str(), nullptr, false);
+    const Json j = ParseJson(text.str()).value_or(Json());
     auto whole = [&](const char* name) -> std::optional<int> {
         if (!j.is_object() || !j.contains(name) || !j[name].is_number_integer())
             return std::nullopt;

@@ -58,8 +58,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
             return Fail(error, linkErrno == EEXIST ? std::string("exists")
                                                    : std::string("cannot name the file: ") +
                                                          std::strerror(linkErrno));
-    } else if (durability == Durability::Cache && std::filesystem::exists(path) &&
-               !std::filesystem::remove(path, ignored)) {
+    } else if (durability == Durability::Cache && !std::filesystem::remove(path, ignored) &&
+               ignored) {  // false without an error: there was no file
         ::unlink(temp.c_str());
         return Fail(error, "cannot replace the file: " + ignored.message());
     } else if (std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -69,12 +69,7 @@ TEST_F(ProgressDurability, ADiskThatFillsDuringALevelLosesNothingOnceThereIsRoom
     for (const Case& c : {Case{1, true}, Case{2, false}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Engine::LaunchOptions::Set("level", std::to_string(c.level));
-        Engine::RunOptions options;
-        options.headless = true;
-        options.width = 192;
-        options.height = 108;
-        options.scene = "Level";
-        options.dataDir = data;
+        Engine::RunOptions options = Engine::HeadlessRunOptions("Level", data, 192, 108);
         options.script = std::string(NR_CONTENT_DIR) + "/levels/level_0" + std::to_string(c.level) +
                          ".solution.json";
         std::int32_t nuts = 0;

@@ -30,13 +30,8 @@ protected:
     // Opens level `number` (1 is the first) on a screen of `width` x `height` pixels.
     void Open(int number, int width = 960, int height = 540) {
         Engine::LaunchOptions::Set("level", std::to_string(number));
-        Engine::RunOptions options;
-        options.headless = true;
-        options.scene = "Level";
-        options.width = width;
-        options.height = height;
-        options.dataDir = folder / "data";
-        runner = std::make_unique<Engine::Runner>(options);
+        runner = std::make_unique<Engine::Runner>(
+            Engine::HeadlessRunOptions("Level", folder / "data", width, height));
         ASSERT_TRUE(runner->Start()) << runner->Error();
         layout = World().FindComponent<LevelConfig>();
         ASSERT_NE(layout, nullptr);

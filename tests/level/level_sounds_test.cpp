@@ -33,12 +33,7 @@ TEST_P(LevelSounds, TheSolutionsActionsAreHeard) {
     char file[64];
     std::snprintf(file, sizeof file, "/levels/level_%02d.solution.json", c.level);
     Engine::LaunchOptions::Set("level", std::to_string(c.level));
-    Engine::RunOptions options;
-    options.headless = true;
-    options.width = 192;
-    options.height = 108;
-    options.scene = "Level";
-    options.dataDir = folder / "data";
+    Engine::RunOptions options = Engine::HeadlessRunOptions("Level", folder / "data", 192, 108);
     options.script = std::string(NR_CONTENT_DIR) + file;
     Engine::InputScript script;
     std::string error;

@@ -111,13 +111,7 @@ protected:
     // until the kind's panel is in view, the panel is pressed, and the shop is closed again.
     static void BuyInShop(const PlannedLevel& p, const std::filesystem::path& data) {
         Engine::LaunchOptions::Set("level", std::to_string(p.number));
-        Engine::RunOptions options;
-        options.headless = true;
-        options.width = 960;
-        options.height = 540;
-        options.scene = "Level";
-        options.dataDir = data;
-        Engine::Runner runner(options);
+        Engine::Runner runner(Engine::HeadlessRunOptions("Level", data, 960, 540));
         ASSERT_TRUE(runner.Start()) << runner.Error();
         Engine::World& world = runner.GetWorld();
         auto frames = [&](int n) {
@@ -214,12 +208,7 @@ protected:
         Outcome out;
         Engine::LaunchOptions::Set("level", std::to_string(p.number));
         if (car) Engine::LaunchOptions::Set("car", std::string(CarName(*car)));
-        Engine::RunOptions options;
-        options.headless = true;
-        options.width = 192;
-        options.height = 108;
-        options.scene = "Level";
-        options.dataDir = data;
+        Engine::RunOptions options = Engine::HeadlessRunOptions("Level", data, 192, 108);
         options.script = std::string(NR_CONTENT_DIR) + "/" + p.solution;
         Engine::InputScript script;
         std::string error;
