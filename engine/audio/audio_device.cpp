@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,10 +20,27 @@ namespace {
 // Enough for every one-shot of a busy scene; the pool doubles when it runs out.
 constexpr int kFirstChannels = 32;
 
+// A MIDI song read beside the game: the synthesiser loads its whole soundfont for every song,
+// which would hold a frame for tens of milliseconds.
+struct MusicLoad {
+    Mix_Music* music = nullptr;
+    std::string error;  // why there is none, for the log on the game's thread
+};
+
 struct Decoded {
-    Mix_Chunk* chunk = nullptr;  // WAV and Ogg, decoded whole into the device's format
-    Mix_Music* music = nullptr;  // MIDI, synthesised while it plays
-    float peak = 1;              // the loudest sample of the chunk, 0..1 of full scale
+    Mix_Chunk* chunk = nullptr;      // WAV and Ogg, decoded whole into the device's format
+    Mix_Music* music = nullptr;      // MIDI, synthesised while it plays
+    std::future<MusicLoad> loading;  // MIDI until it has been read
+    float peak = 1;                  // the loudest sample of the chunk, 0..1 of full scale
+};
+
+// What the music stream's voice asked for while its song was still loading; it starts so once
+// loaded.
+struct WaitingMusic {
+    const AudioClip* clip = nullptr;  // null when no voice waits
+    bool loop = false;
+    float volume = 1;
+    bool paused = false;
 };
 
 // The mixer adds its channels up and clips the sum at full scale. Voices sounding together are
@@ -41,6 +60,7 @@ struct State {
     std::uint64_t musicTicket = 0;  // the voice that holds the music stream, 0 for none
     std::uint64_t lastTicket = 0;
     std::string musicPath;  // the clip on the music stream, for the takeover log line
+    WaitingMusic waiting;   // the music voice, while its song loads
 };
 
 // Never destroyed: clips in static caches are freed at exit, after other statics may be gone.
@@ -87,11 +107,24 @@ bool Open() {
     return true;
 }
 
+// Takes a finished (or, with `wait`, any) load of the song; false while it is still loading.
+bool Collect(Decoded& d, bool wait) {
+    if (!d.loading.valid()) return true;
+    if (!wait && d.loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    MusicLoad load = d.loading.get();
+    d.music = load.music;
+    if (!d.music) Log::Error(load.error);
+    return true;
+}
+
 void Close() {
     State& s = S();
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    s.waiting = {};
     for (auto& [clip, d] : s.decoded) {
+        Collect(d, true);
         if (d.chunk) Mix_FreeChunk(d.chunk);
         if (d.music) Mix_FreeMusic(d.music);
     }
@@ -130,13 +163,26 @@ float Peak(const Mix_Chunk& chunk) {
     return std::min(peak, 1.0f);
 }
 
+// Whether the music stream's voice sounds (or will, once its song has loaded); a paused one
+// counts only with `paused`.
+bool MusicOn(bool paused) {
+    const State& s = S();
+    if (s.musicTicket == 0) return false;
+    if (s.waiting.clip) return paused || !s.waiting.paused;
+    return Mix_PlayingMusic() && (paused || !Mix_PausedMusic());
+}
+
+float MusicVolume() {
+    const State& s = S();
+    if (s.waiting.clip) return static_cast<float>(ToMixer(s.waiting.volume)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
 // Gives every sounding channel its asked volume, turned down together when their loudest
 // samples would add up past the ceiling. The music stream counts as full scale at its volume.
 void Balance() {
     State& s = S();
-    float sum = s.musicTicket != 0 && Mix_PlayingMusic()
-                    ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME
-                    : 0;
+    float sum = MusicOn(true) ? MusicVolume() : 0;
     for (std::size_t i = 0; i < s.busy.size(); ++i)
         if (s.busy[i] && Mix_Playing(static_cast<int>(i))) sum += s.asked[i] * s.peaks[i];
     const float gain = sum > kMixCeiling ? kMixCeiling / sum : 1;
@@ -151,7 +197,6 @@ Decoded& Decode(const AudioClip& clip) {
     auto [it, fresh] = s.decoded.try_emplace(&clip);
     if (!fresh || clip.IsSilent()) return it->second;
     auto bytes = clip.Bytes();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (clip.GetFormat() == AudioClip::Format::Midi) {
         if (!s.midiReady) {
             s.midiReady = true;
@@ -164,13 +209,19 @@ Decoded& Decode(const AudioClip& clip) {
             Log::Error("sound '" + clip.Path() +
                        "': MIDI cannot play, no General MIDI soundfont at " +
                        (fonts ? fonts : "any known place") + " (package timgm6mb-soundfont)");
-            if (rw) SDL_RWclose(rw);
             return it->second;
         }
-        it->second.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-        if (!it->second.music)
-            Log::Error("sound '" + clip.Path() + "': MIDI cannot play (" + Mix_GetError() + ")");
+        // The clip's bytes stay while it loads: forgetting the clip waits for the load.
+        it->second.loading = std::async(std::launch::async, [bytes, path = clip.Path()] {
+            MusicLoad load;
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            load.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+            if (!load.music)
+                load.error = "sound '" + path + "': MIDI cannot play (" + Mix_GetError() + ")";
+            return load;
+        });
     } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk)
             Log::Error("sound '" + clip.Path() + "': cannot decode (" + Mix_GetError() + ")");
@@ -235,6 +286,11 @@ void Forget(const AudioClip& clip) {
     State& s = S();
     auto it = s.decoded.find(&clip);
     if (it == s.decoded.end()) return;
+    Collect(it->second, true);
+    if (s.waiting.clip == &clip) {
+        s.waiting = {};
+        s.musicTicket = 0;
+    }
     // Freeing halts whatever still plays the sound.
     if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     if (it->second.music) Mix_FreeMusic(it->second.music);
@@ -246,10 +302,21 @@ Voice Start(const AudioClip& clip, bool loop, float volume) {
     Voice voice;
     if (!s.open) return voice;
     Decoded& d = Decode(clip);
-    if (d.music) {
-        if (s.musicTicket != 0 && Mix_PlayingMusic())
+    const bool loaded = Collect(d, false);
+    if (d.music || !loaded) {
+        if (MusicOn(true))
             Log::Info("MIDI '" + clip.Path() + "' takes the music stream over from '" +
                       s.musicPath + "', which goes on silently");
+        s.waiting = {};
+        if (!loaded) {  // it starts once its song has loaded (Poll)
+            Mix_HaltMusic();
+            s.waiting = {&clip, loop, std::clamp(volume, 0.0f, 1.0f), false};
+            voice.MusicTicket = s.musicTicket = ++s.lastTicket;
+            voice.Loops = loop;
+            s.musicPath = clip.Path();
+            Balance();
+            return voice;
+        }
         Mix_VolumeMusic(ToMixer(volume));
         if (Mix_PlayMusic(d.music, loop ? -1 : 0) != 0) {
             Log::Error("sound '" + clip.Path() + "': cannot play (" + Mix_GetError() + ")");
@@ -284,28 +351,58 @@ void Stop(Voice& voice) {
     if (HoldsMusic(voice)) {
         Mix_HaltMusic();
         s.musicTicket = 0;
+        s.waiting = {};  // its song still loads, for the next time
     }
     if (voice.Exists()) Balance();
     voice = Voice{};
 }
 
+void Poll() {
+    State& s = S();
+    if (!s.open || !s.waiting.clip) return;
+    auto it = s.decoded.find(s.waiting.clip);
+    if (it == s.decoded.end() || !Collect(it->second, false)) return;
+    const WaitingMusic w = s.waiting;
+    s.waiting = {};
+    Mix_Music* music = it->second.music;
+    if (music) {
+        Mix_VolumeMusic(ToMixer(w.volume));
+        if (Mix_PlayMusic(music, w.loop ? -1 : 0) != 0) {
+            Log::Error("sound '" + w.clip->Path() + "': cannot play (" + Mix_GetError() + ")");
+            music = nullptr;
+        } else if (w.paused) {
+            Mix_PauseMusic();
+        }
+    }
+    if (!music) s.musicTicket = 0;  // the voice reads as gone; its channel goes on by the clock
+    Balance();
+}
+
 void SetPaused(const Voice& voice, bool paused) {
     if (HoldsChannel(voice)) paused ? Mix_Pause(voice.Channel) : Mix_Resume(voice.Channel);
-    if (HoldsMusic(voice)) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    if (HoldsMusic(voice)) {
+        if (S().waiting.clip)
+            S().waiting.paused = paused;
+        else
+            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    }
 }
 
 void SetVolume(const Voice& voice, float volume) {
     if (HoldsChannel(voice)) S().asked[voice.Channel] = std::clamp(volume, 0.0f, 1.0f);
-    if (HoldsMusic(voice)) Mix_VolumeMusic(ToMixer(volume));
+    if (HoldsMusic(voice)) {
+        if (S().waiting.clip)
+            S().waiting.volume = std::clamp(volume, 0.0f, 1.0f);
+        else
+            Mix_VolumeMusic(ToMixer(volume));
+    }
     if (voice.Exists()) Balance();
 }
 
 float MixPeak() {
     State& s = S();
     if (!s.open) return 0;
-    float sum = s.musicTicket != 0 && Mix_PlayingMusic() && !Mix_PausedMusic()
-                    ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME
-                    : 0;
+    float sum = MusicOn(false) ? MusicVolume() : 0;
     for (std::size_t i = 0; i < s.busy.size(); ++i) {
         const int c = static_cast<int>(i);
         if (s.busy[i] && Mix_Playing(c) && !Mix_Paused(c))
@@ -317,7 +414,7 @@ float MixPeak() {
 float VolumeOf(const Voice& voice) {
     if (HoldsChannel(voice))
         return static_cast<float>(Mix_Volume(voice.Channel, -1)) / MIX_MAX_VOLUME;
-    if (HoldsMusic(voice)) return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+    if (HoldsMusic(voice)) return MusicVolume();
     return -1;
 }
 
@@ -327,7 +424,16 @@ int SoundingVoices() {
     int n = 0;
     for (std::size_t i = 0; i < s.busy.size(); ++i)
         if (s.busy[i] && Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) ++n;
-    if (s.musicTicket != 0 && Mix_PlayingMusic() && !Mix_PausedMusic()) ++n;
+    if (MusicOn(false)) ++n;
+    return n;
+}
+
+int SongsLoading() {
+    int n = 0;
+    for (auto& [clip, d] : S().decoded)
+        if (d.loading.valid() &&
+            d.loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            ++n;
     return n;
 }
 
@@ -337,7 +443,7 @@ int PausedVoices() {
     int n = 0;
     for (std::size_t i = 0; i < s.busy.size(); ++i)
         if (s.busy[i] && Mix_Paused(static_cast<int>(i))) ++n;
-    if (s.musicTicket != 0 && Mix_PausedMusic()) ++n;
+    if (MusicOn(true) && !MusicOn(false)) ++n;
     return n;
 }
 

@@ -29,8 +29,14 @@ bool IsOpen();
 // Drops the clip's decoded sound, silencing any voice that plays it.
 void Forget(const AudioClip& clip);
 
-// A voice at `volume` (0..1), or one that does not exist when nothing can sound.
+// A voice at `volume` (0..1), or one that does not exist when nothing can sound. A MIDI heard
+// for the first time loads beside the game: its voice starts sounding at the first Poll after
+// the load, with the volume and pause asked for meanwhile (and counts as sounding already).
 Voice Start(const AudioClip& clip, bool loop, float volume);
+// Starts the music voice whose song has finished loading; called once a frame.
+void Poll();
+// MIDI songs whose loads have not finished yet.
+int SongsLoading();
 void Stop(Voice& voice);
 void SetPaused(const Voice& voice, bool paused);
 void SetVolume(const Voice& voice, float volume);

@@ -48,6 +48,10 @@ int AudioSystem::SoundingVoices() const {
     return _device ? AudioDevice::SoundingVoices() : 0;
 }
 
+int AudioSystem::SongsLoading() const {
+    return _device ? AudioDevice::SongsLoading() : 0;
+}
+
 float AudioSystem::MixPeak() const {
     return _device ? AudioDevice::MixPeak() : 0;
 }
@@ -62,6 +66,7 @@ float AudioSystem::DeviceVolume(const AudioChannel& channel) const {
 }
 
 void AudioSystem::OnFrameStart(World& world) {
+    if (_device) AudioDevice::Poll();
     if (_paused) return;
     const double seconds = world.GetTime().UnscaledDeltaTime;
     bool ended = false;

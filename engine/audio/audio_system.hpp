@@ -45,6 +45,8 @@ public:
     int SoundingVoices() const;
     int PausedVoices() const;
     float DeviceVolume(const AudioChannel& channel) const;
+    // MIDI songs still being read beside the game (see AudioDevice::Start).
+    int SongsLoading() const;
     // The most the sounding voices can add up to, of full scale (kept below 1; 0 without a
     // device): see AudioDevice::MixPeak.
     float MixPeak() const;

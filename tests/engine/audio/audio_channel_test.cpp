@@ -3,6 +3,8 @@
 // with no device. Then what reaches the device: voices, volumes, the music stream, teardown.
 #include "engine/audio/audio_channel.hpp"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -399,6 +401,45 @@ TEST_F(AudioDeviceTest, TheNewestMidiTakesTheMusicStreamAndTheOlderPlaysOnByTheC
     first->Pause();
     first->Stop();
     EXPECT_EQ(system->PausedVoices(), 0);
+}
+
+// A song heard for the first time is read beside the game, which plays on meanwhile: what was
+// asked of its voice in between reaches the device once it is loaded, a song stopped meanwhile
+// never sounds, and a song heard before starts at once.
+TEST_F(AudioDeviceTest, AMidiLoadsBesideTheGameAndStartsAsAskedMeanwhile) {
+    auto loadsFinish = [&] {
+        for (int i = 0; i < 1000 && system->SongsLoading() > 0; ++i) {
+            Frames(1);
+            SDL_Delay(5);
+        }
+        ASSERT_EQ(system->SongsLoading(), 0) << "a song took more than five seconds to load";
+        Frames(1);
+    };
+    AudioChannel* song = Channel(folder.Write("sounds/song.mid", MidiOfSeconds(30)));
+    song->SetVolume(0.25f);
+    song->Play();
+    song->SetVolume(0.5f);
+    song->Pause();
+    loadsFinish();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(Mix_PausedMusic()) << "paused while it loaded";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(system->PausedVoices(), 1);
+    song->UnPause();
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_EQ(system->SoundingVoices(), 1);
+
+    AudioChannel* other = Channel(folder.Write("sounds/other.mid", MidiOfSeconds(30)));
+    other->Play();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "the older song leaves the stream to the newer";
+    other->Stop();
+    loadsFinish();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "stopped before it had loaded";
+    EXPECT_EQ(system->SoundingVoices(), 0);
+
+    other->Play();  // loaded before: no wait
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_NEAR(system->DeviceVolume(*other), 1.0f, 1.0f / 128);
 }
 
 TEST_F(AudioDeviceTest, AMidiWithoutASoundfontIsLoggedAndSilentButKeepsItsClock) {
