@@ -46,7 +46,10 @@ void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
         auto sizes = _sizesOf.find(it->first.serial);
         if (sizes != _sizesOf.end()) {
             sizes->second.bytes -= it->second.bytes;
-            if (--sizes->second.count <= 0) _sizesOf.erase(sizes);
+            if (--sizes->second.count <= 0) {
+                _sizesOf.erase(sizes);
+                _motion.erase(it->first.serial);
+            }
         }
     }
     _entries.erase(it);
@@ -83,6 +86,36 @@ void TextureCache::DropOlderSizes(std::uint64_t serial, std::size_t incoming) {
         if (entry->second.frame == _frame) break;
         Erase(entry);  // unlinks `candidate`; `after` stays valid
     }
+}
+
+bool TextureCache::Changing(const Key& exact) {
+    Motion& m = _motion[exact.serial];
+    if (m.lastMiss != _frame) {
+        m.missBefore = m.lastMiss;
+        m.lastMiss = _frame;
+        m.heldBefore = m.ladderFrame + 1 == _frame ? std::move(m.held) : std::vector<Size>{};
+        m.held.clear();
+        m.ladderFrame = _frame;
+    }
+    // A picture that also needed a new size in the frame before is changing size, unless it
+    // asks for the same size as then: it holds still, and gets its exact raster.
+    if (m.missBefore == 0 || m.missBefore + 1 != _frame) return false;
+    const Size size{exact.width, exact.height};
+    if (std::find(m.heldBefore.begin(), m.heldBefore.end(), size) != m.heldBefore.end())
+        return false;
+    if (std::find(m.held.begin(), m.held.end(), size) == m.held.end()) m.held.push_back(size);
+    return true;
+}
+
+TextureCache::Key TextureCache::LadderStep(Key exact) {
+    const int longer = std::max(exact.width, exact.height);
+    if (longer <= kLadderFloor) return exact;
+    double step = kLadderFloor;
+    while (step < longer - 0.01) step *= std::sqrt(2.0);
+    const double scale = std::ceil(step - 0.01) / longer;
+    exact.width = std::max(1, static_cast<int>(std::ceil(exact.width * scale - 0.01)));
+    exact.height = std::max(1, static_cast<int>(std::ceil(exact.height * scale - 0.01)));
+    return exact;
 }
 
 namespace {
@@ -138,6 +171,7 @@ private:
 }  // namespace
 
 CachedTexture TextureCache::Insert(const Key& key, CachedTexture texture, std::size_t bytes) {
+    ++_made;
     if (key.width != 0) {
         Sizes& sizes = _sizesOf[key.serial];
         ++sizes.count;
@@ -175,10 +209,23 @@ CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float hei
             key.height = std::max(1, static_cast<int>(key.height * k));
         }
     }
-    if (auto it = _entries.find(key); it != _entries.end()) {
+    auto hit = [&](const Key& k) -> CachedTexture {
+        auto it = _entries.find(k);
+        if (it == _entries.end()) return {};
         it->second.frame = _frame;
         _recency.splice(_recency.begin(), _recency, it->second.place);
         return {it->second.texture, it->second.rows};
+    };
+    if (CachedTexture found = hit(key)) return found;
+
+    if (vector && Changing(key)) {
+        // Drawn stretched from the ladder while its size changes from frame to frame.
+        const Key step = LadderStep(key);
+        if (CachedTexture found = hit(step)) return found;
+        const ImageLimits limits;
+        if (step.width <= limits.maxSide && step.height <= limits.maxSide &&
+            double(step.width) * step.height * 4 <= double(limits.maxBytes))
+            key = step;
     }
 
     if (vector) {

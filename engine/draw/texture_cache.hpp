@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/draw/draw_calls.hpp"
 
@@ -44,6 +46,11 @@ public:
     // moves in and out of view is drawn from the cache, what a screen has put away (the
     // palette in Game mode) stops holding memory and is rasterised again when shown again.
     static constexpr std::uint64_t kIdleFrames = 60;
+    // A vector picture whose size changes from frame to frame (a pulse, a grow, a fly-in) is
+    // rasterised on a ladder of sizes half an octave apart from this many pixels up, and drawn
+    // stretched down from the step above its size; two frames at one size give it its exact
+    // raster again. An explosion growing from 70 to 260 pixels makes five rasters, not forty.
+    static constexpr int kLadderFloor = 16;
     // A vector picture is rasterised in bands of about this many bytes.
     static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 
@@ -68,6 +75,8 @@ public:
 
     std::size_t Bytes() const { return _bytes; }
     std::size_t Count() const { return _entries.size(); }
+    // Textures made so far (rasters and bitmaps), for tests and overlays.
+    std::size_t Made() const { return _made; }
 
 private:
     struct Key {
@@ -90,6 +99,11 @@ private:
         std::list<Key>::iterator place;
     };
 
+    // Whether a vector picture missing at size `exact` is changing size (see kLadderFloor);
+    // notes the miss.
+    bool Changing(const Key& exact);
+    // The ladder size for an exact one: its longer side rounded up to a step, in proportion.
+    static Key LadderStep(Key exact);
     // An empty texture for pixels of that size.
     SDL_Texture* Make(int width, int height, bool smooth);
     // Makes room for a new size of a picture, `incoming` bytes.
@@ -107,8 +121,16 @@ private:
         std::size_t bytes = 0;
     };
     std::unordered_map<std::uint64_t, Sizes> _sizesOf;  // vector textures per serial
+    using Size = std::pair<int, int>;
+    struct Motion {
+        std::uint64_t lastMiss = 0, missBefore = 0;  // frames in which a size was missing (0: none)
+        std::uint64_t ladderFrame = 0;               // the frame `held` is for
+        std::vector<Size> held, heldBefore;          // exact sizes asked for there, and before
+    };
+    std::unordered_map<std::uint64_t, Motion> _motion;  // per serial with vector textures
     std::unordered_set<std::uint64_t> _warned;          // serials already logged
     std::size_t _bytes = 0;
+    std::size_t _made = 0;
 };
 
 }  // namespace Engine

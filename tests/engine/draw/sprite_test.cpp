@@ -540,6 +540,48 @@ TEST_F(TextureCacheTest, APictureGrowingOnScreenKeepsAFewSmallSizesButNoLargeOne
     }
 }
 
+// What an exploding barrel's flash does: it grows from 70 to 257 pixels in 14 frames and shrinks
+// back in 28. Rasterising each size would make 42 pictures; a few steps drawn stretched down
+// do, and once the picture holds a size it is sharp at that size again.
+TEST_F(TextureCacheTest, APictureChangingSizeEveryFrameIsDrawnFromAFewStepsAndSharpOnceItHolds) {
+    auto sizeOf = [](const CachedTexture& t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    std::vector<float> sides;
+    for (int i = 0; i < 14; ++i) sides.push_back(70 + i * 14.0f);
+    for (int i = 0; i < 28; ++i) sides.push_back(257 - i * 6.5f);
+    for (float side : sides) {
+        cache->BeginFrame();
+        const CachedTexture t = cache->Get(*svg, side, side, false);
+        ASSERT_TRUE(t);
+        const auto [w, h] = sizeOf(t);
+        EXPECT_GE(w, TextureCache::RasterSize(side)) << "never drawn from a smaller picture";
+        EXPECT_LE(w, side * 1.42f + 1) << "nor from one more than half an octave larger";
+        EXPECT_EQ(w, h);
+    }
+    // Six steps on the way up, a few made again on the way down where the limits on the sizes
+    // a picture keeps let them go: a handful, not 42.
+    EXPECT_LE(cache->Made(), 12u);
+
+    const std::size_t made = cache->Made();
+    std::vector<SDL_Texture*> held;
+    for (int frame = 0; frame < 3; ++frame) {
+        cache->BeginFrame();
+        held.push_back(cache->Get(*svg, 150, 150, false).texture);
+    }
+    EXPECT_EQ(sizeOf({held[1], {}}), std::pair(150, 150)) << "its exact size, a frame after";
+    EXPECT_EQ(held[2], held[1]);
+    EXPECT_EQ(cache->Made(), made + 1);
+
+    // Sizes new in a frame after still ones are rasterised exactly at once: pictures
+    // appearing, a window resized once.
+    cache->BeginFrame();
+    for (float side : {40.0f, 64.0f, 90.0f})
+        EXPECT_EQ(sizeOf(cache->Get(*svg, side, side, false)), std::pair(int(side), int(side)));
+}
+
 TEST_F(TextureCacheTest, ManySizesOnScreenAtOnceAllStayAndABitmapHasOne) {
     // Many sizes on screen in one frame all stay; the next frame's growth evicts the old.
     cache->BeginFrame();
