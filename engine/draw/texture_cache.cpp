@@ -93,28 +93,45 @@ bool TextureCache::Changing(const Key& exact) {
     if (m.lastMiss != _frame) {
         m.missBefore = m.lastMiss;
         m.lastMiss = _frame;
-        m.heldBefore = m.ladderFrame + 1 == _frame ? std::move(m.held) : std::vector<Size>{};
-        m.held.clear();
-        m.ladderFrame = _frame;
+        std::erase_if(m.asked, [&](const Asked& a) { return a.frame + 1 < _frame; });
     }
-    // A picture that also needed a new size in the frame before is changing size, unless it
-    // asks for the same size as then: it holds still, and gets its exact raster.
+    // A picture that needed a new size in the frame before as well is changing size.
     if (m.missBefore == 0 || m.missBefore + 1 != _frame) return false;
+    // Until it has asked for one size kSettleFrames frames running: then it holds still.
     const Size size{exact.width, exact.height};
-    if (std::find(m.heldBefore.begin(), m.heldBefore.end(), size) != m.heldBefore.end())
-        return false;
-    if (std::find(m.held.begin(), m.held.end(), size) == m.held.end()) m.held.push_back(size);
-    return true;
+    auto it = std::find_if(m.asked.begin(), m.asked.end(),
+                           [&](const Asked& a) { return a.size == size; });
+    if (it == m.asked.end()) {
+        m.asked.push_back({size, _frame, 1});
+        it = std::prev(m.asked.end());
+    } else if (it->frame + 1 == _frame) {
+        it->frame = _frame;
+        ++it->run;
+    } else if (it->frame != _frame) {
+        it->frame = _frame;
+        it->run = 1;
+    }
+    return it->run < kSettleFrames;
 }
 
-TextureCache::Key TextureCache::LadderStep(Key exact) {
-    const int longer = std::max(exact.width, exact.height);
+TextureCache::Key TextureCache::LadderStep(Key exact, Vec2 native) {
+    const bool wide = exact.width >= exact.height;
+    const int longer = wide ? exact.width : exact.height;
+    const int shorter = wide ? exact.height : exact.width;
     if (longer <= kLadderFloor) return exact;
     double step = kLadderFloor;
     while (step < longer - 0.01) step *= std::sqrt(2.0);
-    const double scale = std::ceil(step - 0.01) / longer;
-    exact.width = std::max(1, static_cast<int>(std::ceil(exact.width * scale - 0.01)));
-    exact.height = std::max(1, static_cast<int>(std::ceil(exact.height * scale - 0.01)));
+    const int along = static_cast<int>(std::ceil(step - 0.01));
+    // In the picture's own proportions when it is drawn in them, so that sizes rounded a pixel
+    // apart meet on one step.
+    double ratio = double(shorter) / longer;
+    if (native.x > 0 && native.y > 0) {
+        const double own = wide ? native.y / native.x : native.x / native.y;
+        if (std::abs(own * longer - shorter) <= 1.0) ratio = own;
+    }
+    const int across = std::max(1, static_cast<int>(std::ceil(along * ratio - 0.01)));
+    exact.width = wide ? along : across;
+    exact.height = wide ? across : along;
     return exact;
 }
 
@@ -220,7 +237,7 @@ CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float hei
 
     if (vector && Changing(key)) {
         // Drawn stretched from the ladder while its size changes from frame to frame.
-        const Key step = LadderStep(key);
+        const Key step = LadderStep(key, sprite.NativeSize());
         if (CachedTexture found = hit(step)) return found;
         const ImageLimits limits;
         if (step.width <= limits.maxSide && step.height <= limits.maxSide &&

@@ -48,9 +48,11 @@ public:
     static constexpr std::uint64_t kIdleFrames = 60;
     // A vector picture whose size changes from frame to frame (a pulse, a grow, a fly-in) is
     // rasterised on a ladder of sizes half an octave apart from this many pixels up, and drawn
-    // stretched down from the step above its size; two frames at one size give it its exact
-    // raster again. An explosion growing from 70 to 260 pixels makes five rasters, not forty.
+    // stretched down from the step above its size; it gets its exact
+    // raster again once it has asked for one size kSettleFrames frames running. An explosion
+    // growing from 70 to 260 pixels makes five rasters, not forty.
     static constexpr int kLadderFloor = 16;
+    static constexpr int kSettleFrames = 6;
     // A vector picture is rasterised in bands of about this many bytes.
     static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 
@@ -103,7 +105,7 @@ private:
     // notes the miss.
     bool Changing(const Key& exact);
     // The ladder size for an exact one: its longer side rounded up to a step, in proportion.
-    static Key LadderStep(Key exact);
+    static Key LadderStep(Key exact, Vec2 native);
     // An empty texture for pixels of that size.
     SDL_Texture* Make(int width, int height, bool smooth);
     // Makes room for a new size of a picture, `incoming` bytes.
@@ -122,10 +124,14 @@ private:
     };
     std::unordered_map<std::uint64_t, Sizes> _sizesOf;  // vector textures per serial
     using Size = std::pair<int, int>;
+    struct Asked {
+        Size size;            // exact, drawn from the ladder
+        std::uint64_t frame;  // the last frame it was asked for
+        int run;              // frames running it has been
+    };
     struct Motion {
         std::uint64_t lastMiss = 0, missBefore = 0;  // frames in which a size was missing (0: none)
-        std::uint64_t ladderFrame = 0;               // the frame `held` is for
-        std::vector<Size> held, heldBefore;          // exact sizes asked for there, and before
+        std::vector<Asked> asked;                    // in this frame and the one before
     };
     std::unordered_map<std::uint64_t, Motion> _motion;  // per serial with vector textures
     std::unordered_set<std::uint64_t> _warned;          // serials already logged

@@ -541,8 +541,9 @@ TEST_F(TextureCacheTest, APictureGrowingOnScreenKeepsAFewSmallSizesButNoLargeOne
 }
 
 // What an exploding barrel's flash does: it grows from 70 to 257 pixels in 14 frames and shrinks
-// back in 28. Rasterising each size would make 42 pictures; a few steps drawn stretched down
-// do, and once the picture holds a size it is sharp at that size again.
+// back in 28, its sides rounded a pixel apart now and then. Rasterising each size would make 42
+// pictures; a few steps drawn stretched down do, and once the picture holds a size it is sharp
+// at that size again.
 TEST_F(TextureCacheTest, APictureChangingSizeEveryFrameIsDrawnFromAFewStepsAndSharpOnceItHolds) {
     auto sizeOf = [](const CachedTexture& t) {
         int w = 0, h = 0;
@@ -552,9 +553,10 @@ TEST_F(TextureCacheTest, APictureChangingSizeEveryFrameIsDrawnFromAFewStepsAndSh
     std::vector<float> sides;
     for (int i = 0; i < 14; ++i) sides.push_back(70 + i * 14.0f);
     for (int i = 0; i < 28; ++i) sides.push_back(257 - i * 6.5f);
-    for (float side : sides) {
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const float side = sides[i];
         cache->BeginFrame();
-        const CachedTexture t = cache->Get(*svg, side, side, false);
+        const CachedTexture t = cache->Get(*svg, side, side - (i % 3 == 1 ? 0.7f : 0), false);
         ASSERT_TRUE(t);
         const auto [w, h] = sizeOf(t);
         EXPECT_GE(w, TextureCache::RasterSize(side)) << "never drawn from a smaller picture";
@@ -566,14 +568,16 @@ TEST_F(TextureCacheTest, APictureChangingSizeEveryFrameIsDrawnFromAFewStepsAndSh
     EXPECT_LE(cache->Made(), 12u);
 
     const std::size_t made = cache->Made();
-    std::vector<SDL_Texture*> held;
-    for (int frame = 0; frame < 3; ++frame) {
+    std::vector<CachedTexture> held;
+    for (int frame = 0; frame <= TextureCache::kSettleFrames; ++frame) {
         cache->BeginFrame();
-        held.push_back(cache->Get(*svg, 150, 150, false).texture);
+        held.push_back(cache->Get(*svg, 150, 150, false));
     }
-    EXPECT_EQ(sizeOf({held[1], {}}), std::pair(150, 150)) << "its exact size, a frame after";
-    EXPECT_EQ(held[2], held[1]);
-    EXPECT_EQ(cache->Made(), made + 1);
+    const int settled = TextureCache::kSettleFrames - 1;
+    EXPECT_GT(sizeOf(held.front()).first, 150) << "from a step while it may still move";
+    EXPECT_EQ(sizeOf(held[settled]), std::pair(150, 150)) << "its exact size once it holds";
+    EXPECT_EQ(held.back().texture, held[settled].texture);
+    EXPECT_LE(cache->Made(), made + 2) << "the step, if it had gone, and the exact size";
 
     // Sizes new in a frame after still ones are rasterised exactly at once: pictures
     // appearing, a window resized once.
