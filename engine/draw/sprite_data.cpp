@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 
 #include "engine/draw/svg_budget.hpp"
 #include "engine/image/image.hpp"
@@ -74,11 +75,20 @@ RsvgHandle* Parse(const std::string& document, std::string* error) {
 
 }  // namespace
 
-// The document's text, not its parsed tree: a tree takes tens of kilobytes, most pictures are
-// rasterised only a few times, and parsing one of these small files takes far less time than
-// drawing it.
+// The document's text, and its parsed tree only once the picture is rasterised a second time: a
+// tree takes tens of kilobytes and most pictures are rasterised once, but parsing is a third of
+// what a small picture's raster costs, and one that changes size is rasterised again and again.
 struct SpriteData::Svg {
+    static constexpr int kKeepTreeFrom = 2;  // rasters
+
     std::string document;
+    std::mutex lock;  // over `rasters` and `tree`, and any drawing of the kept tree
+    int rasters = 0;
+    RsvgHandle* tree = nullptr;
+
+    ~Svg() {
+        if (tree) g_object_unref(tree);
+    }
 };
 
 void Desaturate(Argb& pixels) {
@@ -169,7 +179,8 @@ std::shared_ptr<SpriteData> SpriteData::MakeVector(std::string path, const std::
     std::shared_ptr<SpriteData> s(new SpriteData(std::move(path),
                                                  {static_cast<float>(w), static_cast<float>(h)},
                                                  false, Kind::Vector, nextSerial++));
-    s->_svg = std::make_unique<Svg>(Svg{document});
+    s->_svg = std::make_unique<Svg>();
+    s->_svg->document = document;
     return s;
 }
 
@@ -203,8 +214,19 @@ bool SpriteData::RasteriseBands(int width, int height, int bandRows, bool bleed,
     // Bleeding reads the rows around a pixel, so each band is drawn with one more row above
     // and below than it hands over.
     const int margin = bleed && bandRows < height ? 1 : 0;
-    RsvgHandle* handle = Parse(_svg->document, error);
-    if (!handle) return false;
+    std::unique_lock guard(_svg->lock);
+    RsvgHandle* handle = nullptr;
+    if (_svg->tree) {
+        handle = RSVG_HANDLE(g_object_ref(_svg->tree));
+    } else {
+        guard.unlock();  // a tree of its own needs no lock to draw
+        handle = Parse(_svg->document, error);
+        if (!handle) return false;
+        guard.lock();
+        if (++_svg->rasters >= Svg::kKeepTreeFrom && !_svg->tree)
+            _svg->tree = RSVG_HANDLE(g_object_ref(handle));
+        if (handle != _svg->tree) guard.unlock();
+    }
     const Vec2 native = NativeSize();
     const RsvgRectangle viewport{0, 0, native.x, native.y};
     Argb band;
