@@ -28,7 +28,17 @@ void StuckPrompt::OnSwitchMode(Level::State mode) {
     _mode = mode;
     _stillFor = 0;
     _lastPlace = {std::nanf(""), 0};  // the first look sets it
+    _car = {};
     Prompt(false);
+}
+
+bool StuckPrompt::FindCar() {
+    LevelConfig* layout = GetWorld().FindComponent<LevelConfig>();
+    CarEngine* car = layout ? layout->Car() : nullptr;
+    if (!car) return false;
+    _car = Engine::Weak<Engine::Object>(&car->Owner());
+    _area = layout->PlayArea().Widened(_besideWorld);
+    return true;
 }
 
 void StuckPrompt::OnFinish() {
@@ -38,19 +48,17 @@ void StuckPrompt::OnFinish() {
 
 void StuckPrompt::OnUpdate() {
     if (_mode != Level::State::Game || _finished) return;
-    LevelConfig* layout = GetWorld().FindComponent<LevelConfig>();
-    CarEngine* car = layout ? layout->Car() : nullptr;
-    if (!car) return;
-    const Engine::Vec2 at = car->Owner().Position();
+    // Looked for once a run: the playable area as it stands when the car sets off.
+    if (!_car.Get() && !FindCar()) return;
+    const Engine::Vec2 at = _car.Get()->Position();
     if (std::isnan(_lastPlace.x) || (at - _lastPlace).Length() > _stillDistance) {
         _lastPlace = at;
         _stillFor = 0;
     } else {
         _stillFor += GetWorld().GetTime().DeltaTime;
     }
-    const Engine::WorldBox area = layout->PlayArea().Widened(_besideWorld);
     const bool gone =
-        !area.Empty() && (at.y < area.min.y || at.x < area.min.x || at.x > area.max.x);
+        !_area.Empty() && (at.y < _area.min.y || at.x < _area.min.x || at.x > _area.max.x);
     const bool stuck = gone || _stillFor >= _secondsStill;
     if (stuck != _prompting) Prompt(stuck);
 }

@@ -10,6 +10,7 @@
 
 #include "core/events/subscription.hpp"
 #include "engine/audio/audio_clip.hpp"
+#include "engine/draw/world_box.hpp"
 #include "engine/world/component.hpp"
 #include "engine/world/vec2.hpp"
 #include "level/level.hpp"
@@ -31,6 +32,7 @@ private:
     void OnSwitchMode(Level::State mode);
     void OnFinish();
     void Prompt(bool on);
+    bool FindCar();
     Engine::Routine Pulse();
 
     Engine::Weak<Engine::Object> _button;  // the Edit button, which pulses
@@ -45,6 +47,8 @@ private:
     bool _finished = false;
     bool _prompting = false;
     Engine::Vec2 _lastPlace;
+    Engine::Weak<Engine::Object> _car;  // found at the run's first look
+    Engine::WorldBox _area;             // the playable area then, widened by _besideWorld
     double _stillFor = 0;
     Engine::Vec2 _scale{1, 1};  // the button's own scale, given back when the prompt ends
     Engine::RoutineHandle _pulse;

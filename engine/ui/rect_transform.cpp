@@ -247,7 +247,11 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
     Absorb();
     if (_anchoredPosition == position) return;
     _anchoredPosition = position;
-    Changed();
+    // Its place, not the layout: no size, parent or canvas depends on it, and its children
+    // ride along with its object. Only it is written again (an element that slides or follows
+    // something every frame leaves every other element's layout cached).
+    ++_cache.serial;
+    Sync();
 }
 
 void RectTransform::SetSizeDelta(Vec2 delta) {

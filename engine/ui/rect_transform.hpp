@@ -103,7 +103,7 @@ private:
         const RectTransform* parentRect = nullptr;
         bool canvasRoot = false;  // this is a root canvas' own rectangle
         Vec2 size;
-        std::uint64_t serial = 0;  // grows with every recomputation
+        std::uint64_t serial = 0;  // grows with every recomputation and every move of its own
     };
     const Cache& Cached() const;
     bool IsCanvasRoot() const { return Cached().canvasRoot; }
