@@ -4,9 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
-#include <future>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,17 +22,32 @@ namespace {
 constexpr int kFirstChannels = 32;
 
 // A MIDI song read beside the game: the synthesiser loads its whole soundfont for every song,
-// which would hold a frame for tens of milliseconds.
+// which would hold a frame for tens of milliseconds. On a thread of SDL's, which frees what SDL
+// keeps per thread (its error text) when it ends.
 struct MusicLoad {
+    std::span<const std::uint8_t> bytes;  // the clip's, which outlives the load
+    std::string path;
     Mix_Music* music = nullptr;
     std::string error;  // why there is none, for the log on the game's thread
+    std::atomic<bool> done{false};
+    SDL_Thread* thread = nullptr;
 };
 
+int SDLCALL LoadSong(void* data) {
+    auto* load = static_cast<MusicLoad*>(data);
+    SDL_RWops* rw = SDL_RWFromConstMem(load->bytes.data(), static_cast<int>(load->bytes.size()));
+    load->music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+    if (!load->music)
+        load->error = "sound '" + load->path + "': MIDI cannot play (" + Mix_GetError() + ")";
+    load->done.store(true, std::memory_order_release);
+    return 0;
+}
+
 struct Decoded {
-    Mix_Chunk* chunk = nullptr;      // WAV and Ogg, decoded whole into the device's format
-    Mix_Music* music = nullptr;      // MIDI, synthesised while it plays
-    std::future<MusicLoad> loading;  // MIDI until it has been read
-    float peak = 1;                  // the loudest sample of the chunk, 0..1 of full scale
+    Mix_Chunk* chunk = nullptr;          // WAV and Ogg, decoded whole into the device's format
+    Mix_Music* music = nullptr;          // MIDI, synthesised while it plays
+    std::unique_ptr<MusicLoad> loading;  // MIDI until it has been read
+    float peak = 1;                      // the loudest sample of the chunk, 0..1 of full scale
 };
 
 // What the music stream's voice asked for while its song was still loading; it starts so once
@@ -109,12 +125,12 @@ bool Open() {
 
 // Takes a finished (or, with `wait`, any) load of the song; false while it is still loading.
 bool Collect(Decoded& d, bool wait) {
-    if (!d.loading.valid()) return true;
-    if (!wait && d.loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
-    MusicLoad load = d.loading.get();
-    d.music = load.music;
-    if (!d.music) Log::Error(load.error);
+    if (!d.loading) return true;
+    if (!wait && !d.loading->done.load(std::memory_order_acquire)) return false;
+    if (d.loading->thread) SDL_WaitThread(d.loading->thread, nullptr);
+    d.music = d.loading->music;
+    if (!d.music) Log::Error(d.loading->error);
+    d.loading.reset();
     return true;
 }
 
@@ -212,14 +228,12 @@ Decoded& Decode(const AudioClip& clip) {
             return it->second;
         }
         // The clip's bytes stay while it loads: forgetting the clip waits for the load.
-        it->second.loading = std::async(std::launch::async, [bytes, path = clip.Path()] {
-            MusicLoad load;
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            load.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-            if (!load.music)
-                load.error = "sound '" + path + "': MIDI cannot play (" + Mix_GetError() + ")";
-            return load;
-        });
+        auto load = std::make_unique<MusicLoad>();
+        load->bytes = bytes;
+        load->path = clip.Path();
+        load->thread = SDL_CreateThread(LoadSong, "song", load.get());
+        if (!load->thread) LoadSong(load.get());  // no thread to spare: here, then
+        it->second.loading = std::move(load);
     } else {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -431,9 +445,7 @@ int SoundingVoices() {
 int SongsLoading() {
     int n = 0;
     for (auto& [clip, d] : S().decoded)
-        if (d.loading.valid() &&
-            d.loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            ++n;
+        if (d.loading && !d.loading->done.load(std::memory_order_acquire)) ++n;
     return n;
 }
 
