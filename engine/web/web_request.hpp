@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+struct CurlLibrary;
+
 struct WebRequestOptions {
     long timeoutMs = 30000;  // the whole request, connecting included
     long connectTimeoutMs = 10000;
@@ -39,6 +41,7 @@ private:
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);
 
+    const CurlLibrary* _curl = nullptr;  // null when the request failed before it started
     void* _multi = nullptr;
     void* _easy = nullptr;
     WebRequestOptions _options;
