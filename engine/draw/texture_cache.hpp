@@ -48,9 +48,9 @@ public:
     static constexpr std::uint64_t kIdleFrames = 60;
     // A vector picture whose size changes from frame to frame (a pulse, a grow, a fly-in) is
     // rasterised on a ladder of sizes half an octave apart from this many pixels up, and drawn
-    // stretched down from the step above its size; it gets its exact
-    // raster again once it has asked for one size kSettleFrames frames running. An explosion
-    // growing from 70 to 260 pixels makes five rasters, not forty.
+    // stretched down from the step above its size; once it has asked for one size
+    // kSettleFrames frames running it gets its exact raster again. A flash growing from 70 to
+    // 260 pixels in 14 frames makes six rasters, not fourteen.
     static constexpr int kLadderFloor = 16;
     static constexpr int kSettleFrames = 6;
     // A vector picture is rasterised in bands of about this many bytes.

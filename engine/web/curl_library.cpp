@@ -21,8 +21,8 @@ bool OpenCurlLibrary(const char* soname, CurlLibrary& out, std::string* error) {
     bool complete = true;
     auto find = [&](auto& function, const char* name) {
         if (!complete) return;
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            dlsym(library, name));
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
         if (!function) {
             complete = false;
             if (error) *error = std::string("the web library ") + soname + " has no " + name;
