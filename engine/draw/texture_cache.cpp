@@ -114,22 +114,35 @@ bool TextureCache::Changing(const Key& exact) {
     return it->run < kSettleFrames;
 }
 
+namespace {
+
+int StepAbove(int pixels) {
+    if (pixels <= TextureCache::kLadderFloor) return pixels;
+    double step = TextureCache::kLadderFloor;
+    while (step < pixels - 0.01) step *= std::sqrt(2.0);
+    return static_cast<int>(std::ceil(step - 0.01));
+}
+
+}  // namespace
+
 TextureCache::Key TextureCache::LadderStep(Key exact, Vec2 native) {
     const bool wide = exact.width >= exact.height;
     const int longer = wide ? exact.width : exact.height;
     const int shorter = wide ? exact.height : exact.width;
     if (longer <= kLadderFloor) return exact;
-    double step = kLadderFloor;
-    while (step < longer - 0.01) step *= std::sqrt(2.0);
-    const int along = static_cast<int>(std::ceil(step - 0.01));
-    // In the picture's own proportions when it is drawn in them, so that sizes rounded a pixel
-    // apart meet on one step.
-    double ratio = double(shorter) / longer;
-    if (native.x > 0 && native.y > 0) {
-        const double own = wide ? native.y / native.x : native.x / native.y;
-        if (std::abs(own * longer - shorter) <= 1.0) ratio = own;
+    // Drawn in its own proportions (a pulse, a grow), the longer side takes the step and the
+    // other follows those proportions, so that sizes rounded a pixel apart meet on one step.
+    // Squashed or stretched, each side takes its own.
+    const double own = native.x > 0 && native.y > 0
+                           ? (wide ? native.y / native.x : native.x / native.y)
+                           : double(shorter) / longer;
+    if (std::abs(own * longer - shorter) > 1.0) {
+        exact.width = StepAbove(exact.width);
+        exact.height = StepAbove(exact.height);
+        return exact;
     }
-    const int across = std::max(1, static_cast<int>(std::ceil(along * ratio - 0.01)));
+    const int along = StepAbove(longer);
+    const int across = std::max(1, static_cast<int>(std::ceil(along * own - 0.01)));
     exact.width = wide ? along : across;
     exact.height = wide ? across : along;
     return exact;

@@ -104,7 +104,8 @@ private:
     // Whether a vector picture missing at size `exact` is changing size (see kLadderFloor);
     // notes the miss.
     bool Changing(const Key& exact);
-    // The ladder size for an exact one: its longer side rounded up to a step, in proportion.
+    // The ladder size for an exact one: its longer side rounded up to a step, in proportion, or
+    // each side for a picture squashed or stretched out of its own proportions.
     static Key LadderStep(Key exact, Vec2 native);
     // An empty texture for pixels of that size.
     SDL_Texture* Make(int width, int height, bool smooth);

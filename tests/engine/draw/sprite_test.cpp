@@ -579,8 +579,22 @@ TEST_F(TextureCacheTest, APictureChangingSizeEveryFrameIsDrawnFromAFewStepsAndSh
     EXPECT_EQ(held.back().texture, held[settled].texture);
     EXPECT_LE(cache->Made(), made + 2) << "the step, if it had gone, and the exact size";
 
+    // A squash (one side held, the other breathing) steps each side: one raster for it all.
+    cache->BeginFrame();
+    cache->BeginFrame();
+    const std::size_t beforeSquash = cache->Made();
+    for (int i = 0; i < 24; ++i) {
+        cache->BeginFrame();
+        const float high = 170 - 3.0f * float(i < 12 ? i : 24 - i);
+        const auto [w, h] = sizeOf(cache->Get(*svg, 170, high, false));
+        EXPECT_GE(h, TextureCache::RasterSize(high));
+        EXPECT_EQ(w, sizeOf(cache->Get(*svg, 170, high, false)).first);
+    }
+    EXPECT_LE(cache->Made(), beforeSquash + 2) << "its first size, and one step for the rest";
+
     // Sizes new in a frame after still ones are rasterised exactly at once: pictures
     // appearing, a window resized once.
+    cache->BeginFrame();  // a frame without it
     cache->BeginFrame();
     for (float side : {40.0f, 64.0f, 90.0f})
         EXPECT_EQ(sizeOf(cache->Get(*svg, side, side, false)), std::pair(int(side), int(side)));
