@@ -246,6 +246,7 @@ bool Runner::Start() {
                     "set?); --headless runs without one");
     _world->AddSystem(std::make_unique<EventSystem>());  // pointer events to the UI, step 3
     auto* scenes = static_cast<SceneSystem*>(_world->AddSystem(std::make_unique<SceneSystem>()));
+    scenes->SetLoadsAwaited(_options.headless);  // the simulated clock does not wait for disks
     _world->AddSystem(std::make_unique<Physics>());
     _world->AddSystem(std::make_unique<AudioSystem>(
         _options.headless ? AudioSystem::Output::None : AudioSystem::Output::Device));

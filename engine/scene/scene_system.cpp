@@ -45,7 +45,8 @@ std::shared_ptr<const SceneLoad> SceneSystem::LoadAsync(const std::string& name)
 
 void SceneSystem::OnFrameStart(World& world) {
     if (!_pending || !_parsing.valid()) return;
-    if (_parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!_awaited && _parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     Parsed parsed = _parsing.get();
     auto load = std::move(_pending);
     _pending.reset();

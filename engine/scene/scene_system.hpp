@@ -30,6 +30,11 @@ public:
     // Loads and switches at once (start-up). False with *error naming the file and the fault.
     bool LoadNow(World& world, const std::string& name, std::string* error = nullptr);
 
+    // With `awaited`, a load requested in one frame switches at the start of the next however
+    // long the read takes: a run on a simulated clock (headless) then plays frame for frame the
+    // same on a loaded machine as on an idle one. Off by default: a window keeps drawing.
+    void SetLoadsAwaited(bool awaited) { _awaited = awaited; }
+
     const std::string& ActiveScene() const { return _active; }
     bool Loading() const { return static_cast<bool>(_pending); }
     // Runs after every switch, once the new scene's components have been created.
@@ -52,6 +57,7 @@ private:
     std::shared_ptr<SceneLoad> _pending;
     std::future<Parsed> _parsing;
     std::function<void(const std::string&)> _onLoaded;
+    bool _awaited = false;
 };
 
 }  // namespace Engine

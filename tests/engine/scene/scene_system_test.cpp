@@ -68,5 +68,21 @@ TEST_F(SceneSystemTest, ABrokenOrMissingSceneLeavesTheCurrentOneInPlace) {
     EXPECT_TRUE(scenes->LoadAsync("a/b")->failed);
 }
 
+// A headless run awaits its loads: the switch comes at the very next frame however long the
+// read takes, so a run on the simulated clock plays the same on a busy machine as on an idle one.
+TEST_F(SceneSystemTest, AnAwaitedLoadSwitchesAtTheNextFrameHoweverLongTheReadTakes) {
+    std::string big = R"({"name": "BigRoot", "children": [)";
+    for (int i = 0; i < 20000; ++i) big += std::string(i ? "," : "") + R"({"name": "n"})";
+    Write("scenes/Big.json", big + "]}");
+    ASSERT_TRUE(scenes->LoadNow(world, "One"));
+    scenes->SetLoadsAwaited(true);
+    auto load = scenes->LoadAsync("Big");
+    EXPECT_FALSE(load->done) << "never switched inside the request";
+    world.RunFrame(1.0 / 60);
+    EXPECT_TRUE(load->done);
+    EXPECT_EQ(scenes->ActiveScene(), "Big");
+    EXPECT_TRUE(world.Find("BigRoot"));
+}
+
 }  // namespace
 }  // namespace Engine
