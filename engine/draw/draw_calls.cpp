@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -85,17 +87,19 @@ void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect
         Note(sdl, log, c);
         return;
     }
-    // Row for row: the clear rows are left out, the opaque ones below `split` set.
-    const int split = a == 255 ? rows.solid : rows.bottom;
-    auto piece = [&](int from, int to, bool blend) {
-        if (to <= from) return;
-        c.source = {0, float(from), float(rows.width), float(to - from)};
-        c.dest = {dest.x, dest.y + float(from), dest.w, float(to - from)};
+    // Row for row: the clear rows are left out, the opaque run set, the rest blended.
+    const int from = a == 255 ? std::clamp(rows.solid, rows.top, rows.bottom) : rows.bottom;
+    const int to = a == 255 ? std::clamp(rows.solidEnd, from, rows.bottom) : rows.bottom;
+    auto piece = [&](int first, int end, bool blend) {
+        if (end <= first) return;
+        c.source = {0, float(first), float(rows.width), float(end - first)};
+        c.dest = {dest.x, dest.y + float(first), dest.w, float(end - first)};
         c.blend = blend;
         Note(sdl, log, c);
     };
-    piece(rows.top, split, true);
-    piece(std::max(split, rows.top), rows.bottom, false);
+    piece(rows.top, from, true);
+    piece(from, to, false);
+    piece(to, rows.bottom, true);
 }
 
 void Replay(SDL_Renderer* sdl, const DrawCallLog& log) {

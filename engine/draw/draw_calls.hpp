@@ -14,12 +14,15 @@ struct SDL_Texture;
 namespace Engine {
 
 // What a texture holds, row by row: rows [top, bottom) hold something visible (those outside
-// are fully clear) and rows [solid, bottom) are fully opaque. A texture with no rows known
-// (height 0) is taken as anything.
+// are fully clear) and rows [solid, solidEnd) are fully opaque, the longest such run (a picture
+// with soft or rounded edges above and below is opaque in its middle). A texture with no rows
+// known (height 0) is taken as anything.
 struct TextureRows {
     int width = 0, height = 0;
-    int top = 0, solid = 0, bottom = 0;
-    bool Opaque() const { return height > 0 && top == 0 && solid == 0 && bottom == height; }
+    int top = 0, solid = 0, solidEnd = 0, bottom = 0;
+    bool Opaque() const {
+        return height > 0 && top == 0 && solid == 0 && solidEnd == height && bottom == height;
+    }
 };
 
 struct DrawCall {

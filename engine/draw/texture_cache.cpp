@@ -167,18 +167,19 @@ public:
                 all &= alpha;
             }
             const int r = firstRow + y;
-            if (any == 0) {  // clear: a run of opaque rows ends here
-                _run = false;
+            if (any != 0) {
+                if (_top < 0) _top = r;
+                _bottom = r + 1;
+            }
+            if (all != 0xff) {  // not opaque: a run of opaque rows ends here
+                _runStart = -1;
                 continue;
             }
-            if (_top < 0) _top = r;
-            _bottom = r + 1;
-            if (all != 0xff) {
-                _run = false;
-                _solid = r + 1;
-            } else if (!_run) {
-                _run = true;
-                _solid = r;
+            if (_runStart < 0) _runStart = r;
+            // The longest run, the later of two as long (for a picture opaque at its foot).
+            if (r + 1 - _runStart >= _solidEnd - _solid) {
+                _solid = _runStart;
+                _solidEnd = r + 1;
             }
         }
     }
@@ -187,15 +188,15 @@ public:
         if (_top >= 0) {
             rows.top = _top;
             rows.bottom = _bottom;
-            rows.solid = std::clamp(_solid, _top, _bottom);
+            rows.solid = _solidEnd > _solid ? _solid : _bottom;
+            rows.solidEnd = _solidEnd > _solid ? _solidEnd : _bottom;
         }
         return rows;
     }
 
 private:
     TextureRows _rows;
-    int _top = -1, _bottom = 0, _solid = 0;
-    bool _run = false;
+    int _top = -1, _bottom = 0, _solid = 0, _solidEnd = 0, _runStart = -1;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// How the SDL renderer copies pictures: clear rows left out, opaque rows set rather than
-// blended, and the frame's clear skipped when the first picture covers the screen with opaque
-// pixels. Each shortcut must leave exactly the pixels the plain blended copy would.
+// How the SDL renderer copies pictures: clear rows left out, the longest run of opaque rows set
+// rather than blended, and the frame's clear skipped when the first picture covers the screen with
+// opaque pixels. Each shortcut must leave exactly the pixels the plain blended copy would.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -39,22 +39,32 @@ TEST(TextureRowsOfAPicture, SayWhichRowsAreClearAndWhichOpaque) {
         const char* name;
         std::vector<std::pair<int, std::uint32_t>> bands;
         int speck;
-        int top, solid, bottom;
+        int top, solid, solidEnd, bottom;
     };
     const Case cases[] = {
-        {"all opaque", {{10, kOpaqueRed}}, -1, 0, 0, 10},
-        {"clear above, opaque below", {{4, kClear}, {6, kOpaqueRed}}, -1, 4, 4, 10},
-        {"clear, soft, opaque", {{2, kClear}, {3, kHalfGreen}, {5, kOpaqueBlue}}, -1, 2, 5, 10},
-        {"opaque above, clear below", {{5, kOpaqueRed}, {5, kClear}}, -1, 0, 0, 5},
+        {"all opaque", {{10, kOpaqueRed}}, -1, 0, 0, 10, 10},
+        {"clear above, opaque below", {{4, kClear}, {6, kOpaqueRed}}, -1, 4, 4, 10, 10},
+        {"clear, soft, opaque", {{2, kClear}, {3, kHalfGreen}, {5, kOpaqueBlue}}, -1, 2, 5, 10, 10},
+        {"opaque above, clear below", {{5, kOpaqueRed}, {5, kClear}}, -1, 0, 0, 5, 5},
+        // Two runs as long: the later one.
         {"opaque, a clear gap, opaque",
          {{3, kOpaqueRed}, {2, kClear}, {3, kOpaqueBlue}},
          -1,
          0,
          5,
+         8,
          8},
-        {"one soft pixel in the opaque rows", {{10, kOpaqueRed}}, 6, 0, 7, 10},
-        {"soft at the bottom", {{6, kOpaqueRed}, {2, kHalfGreen}}, -1, 0, 8, 8},
-        {"nothing visible", {{6, kClear}}, -1, 0, 0, 0},
+        {"one soft pixel in the opaque rows", {{10, kOpaqueRed}}, 6, 0, 0, 6, 10},
+        {"soft at the bottom", {{6, kOpaqueRed}, {2, kHalfGreen}}, -1, 0, 0, 6, 8},
+        {"soft edges above and below (a rounded card)",
+         {{2, kHalfGreen}, {5, kOpaqueRed}, {2, kHalfGreen}},
+         -1,
+         0,
+         2,
+         7,
+         9},
+        {"nothing opaque", {{4, kHalfGreen}}, -1, 0, 4, 4, 4},
+        {"nothing visible", {{6, kClear}}, -1, 0, 0, 0, 0},
     };
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
@@ -69,10 +79,12 @@ TEST(TextureRowsOfAPicture, SayWhichRowsAreClearAndWhichOpaque) {
             EXPECT_EQ(t.rows.width, 8);
             EXPECT_EQ(t.rows.top, c.top);
             EXPECT_EQ(t.rows.solid, c.solid);
+            EXPECT_EQ(t.rows.solidEnd, c.solidEnd);
             EXPECT_EQ(t.rows.bottom, c.bottom);
             // The grey twin has the same alpha, so the same rows.
             const CachedTexture grey = cache.Get(*picture, 8, 8, true);
             EXPECT_EQ(grey.rows.solid, c.solid);
+            EXPECT_EQ(grey.rows.solidEnd, c.solidEnd);
         }
         // A vector picture is scanned as its bands are drawn: a square on a clear page.
         const std::string svg =
@@ -85,6 +97,7 @@ TEST(TextureRowsOfAPicture, SayWhichRowsAreClearAndWhichOpaque) {
         ASSERT_TRUE(t);
         EXPECT_EQ(t.rows.top, 50);
         EXPECT_EQ(t.rows.solid, 50);
+        EXPECT_EQ(t.rows.solidEnd, 100);
         EXPECT_EQ(t.rows.bottom, 100);
     }
     SDL_DestroyRenderer(sdl);
@@ -128,10 +141,11 @@ protected:
 };
 
 TEST_F(Copies, LeaveThePixelsOfOneBlendedCopy) {
-    auto picture = Bands({{3, kClear}, {4, kHalfGreen}, {6, kOpaqueRed}, {2, kClear}}, 9);
+    auto picture =
+        Bands({{3, kClear}, {4, kHalfGreen}, {6, kOpaqueRed}, {2, kHalfGreen}, {1, kClear}}, 9);
     for (float alpha : {1.0f, 0.5f}) {
         SCOPED_TRACE(alpha);
-        const Rect place{5, 7, 8, 15};
+        const Rect place{5, 7, 8, 16};
         renderer->BeginFrame({0, 0, 0, 1});
         Stripes();
         log.clear();
@@ -143,8 +157,9 @@ TEST_F(Copies, LeaveThePixelsOfOneBlendedCopy) {
         ASSERT_FALSE(copies.empty());
         SDL_Texture* texture = copies[0].texture;
         if (alpha == 1.0f) {
-            // Rows 3..10 blended (row 9 holds the soft speck), rows 10..13 set, the rest left.
-            ASSERT_EQ(copies.size(), 2u);
+            // Rows 3..10 blended (row 9 holds the soft speck), rows 10..13 set, rows 13..15
+            // blended again, the clear ones left.
+            ASSERT_EQ(copies.size(), 3u);
             EXPECT_TRUE(copies[0].blend);
             EXPECT_EQ(copies[0].source.y, 3);
             EXPECT_EQ(copies[0].source.h, 7);
@@ -152,11 +167,14 @@ TEST_F(Copies, LeaveThePixelsOfOneBlendedCopy) {
             EXPECT_FALSE(copies[1].blend);
             EXPECT_EQ(copies[1].source.y, 10);
             EXPECT_EQ(copies[1].source.h, 3);
+            EXPECT_TRUE(copies[2].blend);
+            EXPECT_EQ(copies[2].source.y, 13);
+            EXPECT_EQ(copies[2].source.h, 2);
         } else {  // see-through as a whole: every visible row blended, in one copy
             ASSERT_EQ(copies.size(), 1u);
             EXPECT_TRUE(copies[0].blend);
             EXPECT_EQ(copies[0].source.y, 3);
-            EXPECT_EQ(copies[0].source.h, 10);
+            EXPECT_EQ(copies[0].source.h, 12);
         }
         const Image shortcut = Frame();
 
