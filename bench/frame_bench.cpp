@@ -34,7 +34,6 @@ struct PlayedLevel {
     std::unique_ptr<Engine::Runner> runner;
     Engine::SdlRenderer* renderer = nullptr;
     std::vector<Engine::DrawCallLog> pass;  // the calls of the last measured pass, a frame each
-    Engine::DrawCallLog last;               // its last frame's
     double frames = 0, replays = 0;
 
     bool Open(std::string& error) {
@@ -62,7 +61,6 @@ struct PlayedLevel {
             runner->Frame();
         }
         renderer->RecordCalls(nullptr);
-        last = pass.back();
         return true;
     }
 
@@ -77,7 +75,6 @@ struct PlayedLevel {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         renderer->RecordCalls(nullptr);
-        last = pass.back();
         frames += kFramesPerPass;
         return seconds / kFramesPerPass;
     }
@@ -91,7 +88,7 @@ struct PlayedLevel {
 
     std::map<std::string, double> Drawn(double count) const {
         double copies = 0, turned = 0, fills = 0, pixels = 0;
-        for (const Engine::DrawCall& c : last) {
+        for (const Engine::DrawCall& c : pass.back()) {
             copies += c.kind == Engine::DrawCall::Kind::Copy;
             turned += c.kind == Engine::DrawCall::Kind::CopyTurned;
             fills += c.kind == Engine::DrawCall::Kind::Fill;

@@ -263,6 +263,14 @@ int FreeChannel() {
     return now > before ? before : -1;
 }
 
+// Puts the song on the music stream at `volume`; false, logged, when the mixer refuses it.
+bool PlaySong(Mix_Music* music, const AudioClip& clip, bool loop, float volume) {
+    Mix_VolumeMusic(ToMixer(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) == 0) return true;
+    Log::Error("sound '" + clip.Path() + "': cannot play (" + Mix_GetError() + ")");
+    return false;
+}
+
 bool HoldsMusic(const Voice& voice) {
     return voice.MusicTicket != 0 && voice.MusicTicket == S().musicTicket;
 }
@@ -331,9 +339,7 @@ Voice Start(const AudioClip& clip, bool loop, float volume) {
             Balance();
             return voice;
         }
-        Mix_VolumeMusic(ToMixer(volume));
-        if (Mix_PlayMusic(d.music, loop ? -1 : 0) != 0) {
-            Log::Error("sound '" + clip.Path() + "': cannot play (" + Mix_GetError() + ")");
+        if (!PlaySong(d.music, clip, loop, volume)) {
             s.musicTicket = 0;
             return voice;
         }
@@ -379,16 +385,11 @@ void Poll() {
     const WaitingMusic w = s.waiting;
     s.waiting = {};
     Mix_Music* music = it->second.music;
-    if (music) {
-        Mix_VolumeMusic(ToMixer(w.volume));
-        if (Mix_PlayMusic(music, w.loop ? -1 : 0) != 0) {
-            Log::Error("sound '" + w.clip->Path() + "': cannot play (" + Mix_GetError() + ")");
-            music = nullptr;
-        } else if (w.paused) {
-            Mix_PauseMusic();
-        }
+    if (music && PlaySong(music, *w.clip, w.loop, w.volume)) {
+        if (w.paused) Mix_PauseMusic();
+    } else {
+        s.musicTicket = 0;  // the voice reads as gone; its channel goes on by the clock
     }
-    if (!music) s.musicTicket = 0;  // the voice reads as gone; its channel goes on by the clock
     Balance();
 }
 

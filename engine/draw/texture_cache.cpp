@@ -88,67 +88,15 @@ void TextureCache::DropOlderSizes(std::uint64_t serial, std::size_t incoming) {
     }
 }
 
-bool TextureCache::Changing(const Key& exact) {
-    Motion& m = _motion[exact.serial];
-    if (m.lastMiss != _frame) {
-        m.missBefore = m.lastMiss;
-        m.lastMiss = _frame;
-        std::erase_if(m.asked, [&](const Asked& a) { return a.frame + 1 < _frame; });
-    }
-    // A picture that needed a new size in the frame before as well is changing size.
-    if (m.missBefore == 0 || m.missBefore + 1 != _frame) return false;
-    // Until it has asked for one size kSettleFrames frames running: then it holds still.
-    const Size size{exact.width, exact.height};
-    auto it = std::find_if(m.asked.begin(), m.asked.end(),
-                           [&](const Asked& a) { return a.size == size; });
-    if (it == m.asked.end()) {
-        m.asked.push_back({size, _frame, 1});
-        it = std::prev(m.asked.end());
-    } else if (it->frame + 1 == _frame) {
-        it->frame = _frame;
-        ++it->run;
-    } else if (it->frame != _frame) {
-        it->frame = _frame;
-        it->run = 1;
-    }
-    return it->run < kSettleFrames;
-}
-
 namespace {
 
+// The ladder's step at or above `pixels` (see TextureCache::kLadderFloor).
 int StepAbove(int pixels) {
     if (pixels <= TextureCache::kLadderFloor) return pixels;
     double step = TextureCache::kLadderFloor;
     while (step < pixels - 0.01) step *= std::sqrt(2.0);
     return static_cast<int>(std::ceil(step - 0.01));
 }
-
-}  // namespace
-
-TextureCache::Key TextureCache::LadderStep(Key exact, Vec2 native) {
-    const bool wide = exact.width >= exact.height;
-    const int longer = wide ? exact.width : exact.height;
-    const int shorter = wide ? exact.height : exact.width;
-    if (longer <= kLadderFloor) return exact;
-    // Drawn in its own proportions (a pulse, a grow), the longer side takes the step and the
-    // other follows those proportions, so that sizes rounded a pixel apart meet on one step.
-    // Squashed or stretched, each side takes its own.
-    const double own = native.x > 0 && native.y > 0
-                           ? (wide ? native.y / native.x : native.x / native.y)
-                           : double(shorter) / longer;
-    if (std::abs(own * longer - shorter) > 1.0) {
-        exact.width = StepAbove(exact.width);
-        exact.height = StepAbove(exact.height);
-        return exact;
-    }
-    const int along = StepAbove(longer);
-    const int across = std::max(1, static_cast<int>(std::ceil(along * own - 0.01)));
-    exact.width = wide ? along : across;
-    exact.height = wide ? across : along;
-    return exact;
-}
-
-namespace {
 
 // Follows a picture's rows as they are made, top to bottom, into its TextureRows.
 class RowScan {
@@ -200,6 +148,55 @@ private:
 };
 
 }  // namespace
+
+bool TextureCache::Changing(const Key& exact) {
+    Motion& m = _motion[exact.serial];
+    if (m.lastMiss != _frame) {
+        m.missBefore = m.lastMiss;
+        m.lastMiss = _frame;
+        std::erase_if(m.asked, [&](const Asked& a) { return a.frame + 1 < _frame; });
+    }
+    // A picture that needed a new size in the frame before as well is changing size.
+    if (m.missBefore == 0 || m.missBefore + 1 != _frame) return false;
+    // Until it has asked for one size kSettleFrames frames running: then it holds still.
+    const Size size{exact.width, exact.height};
+    auto it = std::find_if(m.asked.begin(), m.asked.end(),
+                           [&](const Asked& a) { return a.size == size; });
+    if (it == m.asked.end()) {
+        m.asked.push_back({size, _frame, 1});
+        it = std::prev(m.asked.end());
+    } else if (it->frame + 1 == _frame) {
+        it->frame = _frame;
+        ++it->run;
+    } else if (it->frame != _frame) {
+        it->frame = _frame;
+        it->run = 1;
+    }
+    return it->run < kSettleFrames;
+}
+
+TextureCache::Key TextureCache::LadderStep(Key exact, Vec2 native) {
+    const bool wide = exact.width >= exact.height;
+    const int longer = wide ? exact.width : exact.height;
+    const int shorter = wide ? exact.height : exact.width;
+    if (longer <= kLadderFloor) return exact;
+    // Drawn in its own proportions (a pulse, a grow), the longer side takes the step and the
+    // other follows those proportions, so that sizes rounded a pixel apart meet on one step.
+    // Squashed or stretched, each side takes its own.
+    const double own = native.x > 0 && native.y > 0
+                           ? (wide ? native.y / native.x : native.x / native.y)
+                           : double(shorter) / longer;
+    if (std::abs(own * longer - shorter) > 1.0) {
+        exact.width = StepAbove(exact.width);
+        exact.height = StepAbove(exact.height);
+        return exact;
+    }
+    const int along = StepAbove(longer);
+    const int across = std::max(1, static_cast<int>(std::ceil(along * own - 0.01)));
+    exact.width = wide ? along : across;
+    exact.height = wide ? across : along;
+    return exact;
+}
 
 CachedTexture TextureCache::Insert(const Key& key, CachedTexture texture, std::size_t bytes) {
     ++_made;
@@ -253,10 +250,7 @@ CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float hei
         // Drawn stretched from the ladder while its size changes from frame to frame.
         const Key step = LadderStep(key, sprite.NativeSize());
         if (CachedTexture found = hit(step)) return found;
-        const ImageLimits limits;
-        if (step.width <= limits.maxSide && step.height <= limits.maxSide &&
-            double(step.width) * step.height * 4 <= double(limits.maxBytes))
-            key = step;
+        if (FitsLimits(step.width, step.height, {})) key = step;
     }
 
     if (vector) {
