@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,10 @@ struct MusicLoad {
 
 int SDLCALL LoadSong(void* data) {
     auto* load = static_cast<MusicLoad*>(data);
+    // One song at a time: the mixer's MIDI loading is not safe for two threads at once (two
+    // songs asked for in one frame crashed in it).
+    static std::mutex oneAtATime;
+    std::lock_guard guard(oneAtATime);
     SDL_RWops* rw = SDL_RWFromConstMem(load->bytes.data(), static_cast<int>(load->bytes.size()));
     load->music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
     if (!load->music)
