@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,8 +35,20 @@ struct MusicLoad {
     SDL_Thread* thread = nullptr;
 };
 
+// The synthesiser reads a soundfont's samples with a team of threads, one a core, which spin on
+// for a while once the samples are in. Beside a game on a phone's two or four cores they take the
+// frame thread's time (13 ms of start-up on two cores), and the song is heard no sooner for them:
+// the loading thread asks for a team of one. The team's size is the thread's own setting, so
+// nothing else changes; without the threading library nothing is asked.
+void LoadWithOneThread() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+}
+
 int SDLCALL LoadSong(void* data) {
     auto* load = static_cast<MusicLoad*>(data);
+    LoadWithOneThread();
     // One song at a time: the mixer's MIDI loading is not safe for two threads at once (two
     // songs asked for in one frame crashed in it).
     static std::mutex oneAtATime;
