@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -213,6 +214,18 @@ void CountWork(benchmark::State& state, const b2World& world, double steps, doub
         awake += b->GetType() == b2_dynamicBody && b->IsAwake();
     state.counters["awake"] = awake;
     state.counters["steps"] = steps;
+    // How many contacts stand next to the one before them in Box2D's list, in memory: each
+    // step walks the list several times, and scattered contacts cost it cache misses.
+    double near = 0, pairs = 0;
+    const b2Contact* previous = nullptr;
+    for (const b2Contact* c = world.GetContactList(); c; previous = c, c = c->GetNext()) {
+        if (!previous) continue;
+        const auto apart =
+            reinterpret_cast<std::uintptr_t>(c) - reinterpret_cast<std::uintptr_t>(previous);
+        near += apart + 1024 < 2048;  // within 1 KiB either way
+        pairs += 1;
+    }
+    state.counters["contacts_near"] = pairs > 0 ? near / pairs : 1;
 }
 
 void EngineSecond(benchmark::State& state, int blocks) {

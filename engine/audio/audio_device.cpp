@@ -42,8 +42,7 @@ struct MusicLoad {
 // nothing else changes; without the threading library nothing is asked.
 void LoadWithOneThread() {
     using SetThreads = void (*)(int);
-    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
-        set(1);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
 int SDLCALL LoadSong(void* data) {

@@ -135,9 +135,13 @@ void PhysicsWorld::SetBodyType(PhysicsBody& b, b2BodyType type) {
     if (b.body->GetType() == type) return;
     b.body->SetType(type);
     ApplyMass(b);
-    // SetType drops the body's contacts; find them again now so that a pair that still touches
-    // is touching again within the next step instead of reporting an exit and a new enter.
-    FindNewContacts();
+    // SetType drops the body's contacts. They are found again before the next step, so that a
+    // pair that still touches is touching again within it instead of reporting an exit and a new
+    // enter; once for all the bodies switched meanwhile, so that a level switching hundreds of
+    // blocks at once does not drop and remake their contacts body by body. Box2D takes contacts
+    // from a free list, and that churn would leave them scattered in memory, which every later
+    // step pays for while walking them.
+    _pairsStale = true;
 }
 
 void PhysicsWorld::FindNewContacts() {

@@ -22,6 +22,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float seconds) {
     SyncFromObjects();
     UpdateJoints();
+    if (_pairsStale) {
+        FindNewContacts();
+        _pairsStale = false;
+    }
     _world.Step(seconds, Physics::VelocityIterations, Physics::PositionIterations);
     WriteBack();
     // Handed out after the step, when Box2D is no longer in the middle of its work: a listener

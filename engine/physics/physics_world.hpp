@@ -110,6 +110,7 @@ private:
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;  // creation order
     std::vector<PhysicsBody*> _writeOrder;              // parents before children
     bool _orderDirty = false;
+    bool _pairsStale = false;  // bodies changed type since contacts were last looked for
     std::vector<std::unique_ptr<PhysicsShape>> _shapes;  // creation order
     std::vector<std::unique_ptr<PhysicsJoint>> _joints;
     std::unordered_map<const Object*, PhysicsBody*> _staticBodies;  // of colliders without one
