@@ -89,9 +89,11 @@ class BlocksRes {
 public:
     struct BlockRes {
         ::Block Type = ::Block::Ball0;
-        std::string Sprite;          // picture on palette and shop buttons
-        Engine::TemplateRef Prefab;  // the block copied into the level
-        std::string Desc;            // sent with the purchase event
+        std::string Sprite;  // picture on palette and shop buttons
+        // The block copied into the level, read when a level first asks for it (none of them
+        // is needed before a level opens, and a broken one costs that block, not the game).
+        Engine::DeferredTemplateRef Prefab;
+        std::string Desc;  // sent with the purchase event
 
         template <class V>
         void Fields(V& f) {

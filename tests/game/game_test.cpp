@@ -105,6 +105,24 @@ TEST_F(GameTest, FirstLaunchCreatesAndStoresTheRecordFromTheConfiguration) {
     EXPECT_EQ(Game::CarData(), nullptr);
 }
 
+// A block kind's template is read when a level first asks for it: a broken one leaves the game
+// starting, and that kind alone reads as no block, with the reason in the log.
+TEST_F(GameTest, ABrokenBlockTemplateCostsThatBlockNotTheStart) {
+    Write("blocks/barrel.json", R"({"name": "Barrel", "components": [)");
+    Write("blocks/ball.json", R"({"name": "Ball"})");
+    Write("config/BlocksRes.json", R"({"_data": [{"Type": 15, "Prefab": "blocks/barrel.json"},)"
+                                   R"( {"Type": 0, "Prefab": "blocks/ball.json"}]})");
+    Engine::Log::Capture log;
+    std::string error;
+    ASSERT_TRUE(Game::Init(&error)) << error;
+    EXPECT_EQ(log.Count("blocks/barrel.json"), 0) << "nothing is read before a level asks";
+    ASSERT_NE(Game::BlocksRes()[Block::Barrel0], nullptr);
+    EXPECT_EQ(Game::BlocksRes()[Block::Barrel0]->Prefab.Get(), nullptr);
+    EXPECT_EQ(log.Count("blocks/barrel.json"), 1);
+    ASSERT_NE(Game::BlocksRes()[Block::Ball0], nullptr);
+    EXPECT_NE(Game::BlocksRes()[Block::Ball0]->Prefab.Get(), nullptr);
+}
+
 TEST_F(GameTest, SpendingNeedsEnoughNutsAndChangesAreSavedBeforeTheyAreAnnounced) {
     ASSERT_TRUE(Game::Init());
     Game::IncNuts(4, true);
