@@ -70,9 +70,13 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
     const Case cases[] = {
         {"deep nesting", "scenes/Main.json", [&](std::string) { return deep; }, "", 2,
          "scenes/Main.json: line 1, column 129: nested deeper than 128 levels"},
-        {"a number beyond a double in a block template", "blocks/ball_0.json",
-         [](std::string t) { return Replaced(t, "{", "{\"rotation\": 1e999,"); }, "", 2,
-         "blocks/ball_0.json: line 1, column 14: the number 1e999 is beyond the range of "
+        // A block kind's template is read when a level first asks for it (here the first
+        // level's solution, which pulls a board out of the palette): that block is refused,
+        // the game goes on.
+        {"a number beyond a double in a block template", "blocks/board_0.json",
+         [](std::string t) { return Replaced(t, "{", "{\"rotation\": 1e999,"); },
+         "--scene Level --level 1 --script @content/levels/level_01.solution.json", 0,
+         "blocks/board_0.json: line 1, column 14: the number 1e999 is beyond the range of "
          "numbers"},
         {"a rotation beyond a float on a star", "stars/star.json",
          [](std::string t) { return Replaced(t, "{", "{\"rotation\": 1e39,"); },
@@ -122,6 +126,8 @@ TEST(ContentRefusal, EachFaultIsRefusedOnceWithTheFileThePlaceAndTheFault) {
         const fs::path content = folder / "content";
         fs::copy(source, content, fs::copy_options::recursive);
         std::string args = c.args;
+        if (auto at = args.find("@content"); at != std::string::npos)
+            args.replace(at, 8, content.string());
         fs::path file = content / c.file;
         if (std::string(c.file) == "script.json") {
             file = folder / "script.json";
