@@ -1,7 +1,6 @@
 #include "engine/image/image.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <fstream>
 
 #include "engine/diag/log.hpp"
+#include "engine/image/jpeg_library.hpp"
 
 namespace Engine {
 namespace {
@@ -175,17 +175,21 @@ bool WritePngPixels(png_structp png, png_infop info, const Image* image, png_byt
     return true;
 }
 
-// ---- JPEG through SDL2_image.
+// ---- JPEG through SDL2_image, opened at the first one.
 
 bool DecodeJpegInto(std::span<const std::uint8_t> bytes, int width, int height, int channels,
                     std::vector<std::uint8_t>& out, std::string* error) {
-    static const int initialised = IMG_Init(IMG_INIT_JPG);
-    (void)initialised;
+    std::string why;
+    const JpegLibrary* jpeg = Jpeg(&why);
+    if (!jpeg) {
+        SetError(error, "no JPEG decoder: " + why);
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
+    SDL_Surface* decoded = rw ? jpeg->loadJpeg(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!decoded) {
-        SetError(error, std::string("corrupt JPEG: ") + IMG_GetError());
+        SetError(error, std::string("corrupt JPEG: ") + SDL_GetError());
         return false;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(
