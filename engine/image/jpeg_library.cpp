@@ -1,39 +1,17 @@
 #include "engine/image/jpeg_library.hpp"
 
-#include <dlfcn.h>
-
 #include <mutex>
-#include <type_traits>
+
+#include "engine/device/shared_library.hpp"
 
 namespace Engine {
 
 bool OpenJpegLibrary(const char* soname, JpegLibrary& out, std::string* error) {
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        if (error) {
-            const char* why = dlerror();
-            *error = std::string("the JPEG library ") + soname + " cannot be loaded" +
-                     (why ? std::string(": ") + why : std::string());
-        }
-        return false;
-    }
+    SharedLibrary library(soname, "the JPEG library");
     JpegLibrary found;
-    bool complete = true;
-    auto find = [&](auto& function, const char* name) {
-        if (!complete) return;
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-        if (!function) {
-            complete = false;
-            if (error) *error = std::string("the JPEG library ") + soname + " has no " + name;
-        }
-    };
-    find(found.init, "IMG_Init");
-    find(found.loadJpeg, "IMG_LoadJPG_RW");
-    if (!complete) {
-        dlclose(library);
-        return false;
-    }
+    library.Find(found.init, "IMG_Init");
+    library.Find(found.loadJpeg, "IMG_LoadJPG_RW");
+    if (!library.Done(error)) return false;
     out = found;
     return true;
 }

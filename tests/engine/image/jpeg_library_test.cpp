@@ -1,5 +1,5 @@
 // The JPEG decoder is opened at the first JPEG: the system's opens with both functions a decode
-// uses, and one that is missing or lacks them is refused with its name, not called.
+// uses (what a missing or incomplete library does is SharedLibrary's, tested there).
 #include "engine/image/jpeg_library.hpp"
 
 #include <gtest/gtest.h>
@@ -7,29 +7,13 @@
 namespace Engine {
 namespace {
 
-TEST(JpegLibraryTest, OpensTheSystemsLibraryAndRefusesOneMissingOrIncomplete) {
-    const struct {
-        const char* soname;
-        bool opens;
-        const char* said;  // in the reason, when refused
-    } cases[] = {
-        {"libSDL2_image-2.0.so.0", true, ""},
-        {"libnutty-no-such-image-library.so.9", false, "libnutty-no-such-image-library.so.9"},
-        {"libz.so.1", false, "has no IMG_Init"},  // a real library, but not this one
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.soname);
-        JpegLibrary library;
-        std::string error;
-        EXPECT_EQ(OpenJpegLibrary(c.soname, library, &error), c.opens) << error;
-        if (c.opens) {
-            EXPECT_TRUE(library.init && library.loadJpeg);
-            continue;
-        }
-        EXPECT_NE(error.find(c.said), std::string::npos) << error;
-        EXPECT_EQ(library.loadJpeg, nullptr) << "nothing of a refused library is kept";
-    }
+TEST(JpegLibraryTest, TheSystemsLibraryOpensWithBothFunctionsADecodeUses) {
+    JpegLibrary library;
     std::string error;
+    ASSERT_TRUE(OpenJpegLibrary("libSDL2_image-2.0.so.0", library, &error)) << error;
+    EXPECT_TRUE(library.init && library.loadJpeg);
+    EXPECT_FALSE(OpenJpegLibrary("libz.so.1", library, &error)) << "a library, but not this one";
+    EXPECT_NE(error.find("has no IMG_Init"), std::string::npos) << error;
     EXPECT_NE(Jpeg(&error), nullptr) << error;
 }
 

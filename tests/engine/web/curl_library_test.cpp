@@ -1,5 +1,5 @@
 // The web library is opened at the first request: the system's opens with every function a
-// request uses, and one that is missing or lacks them is refused with its name, not called.
+// request uses (what a missing or incomplete library does is SharedLibrary's, tested there).
 #include "engine/web/curl_library.hpp"
 
 #include <gtest/gtest.h>
@@ -7,29 +7,16 @@
 namespace Engine {
 namespace {
 
-TEST(CurlLibraryTest, OpensTheSystemsLibraryAndRefusesOneMissingOrIncomplete) {
-    const struct {
-        const char* soname;
-        bool opens;
-        const char* said;  // in the reason, when refused
-    } cases[] = {
-        {"libcurl.so.4", true, ""},
-        {"libnutty-no-such-web-library.so.9", false, "libnutty-no-such-web-library.so.9"},
-        {"libz.so.1", false, "has no curl_global_init"},  // a real library, but not this one
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.soname);
-        CurlLibrary library;
-        std::string error;
-        EXPECT_EQ(OpenCurlLibrary(c.soname, library, &error), c.opens) << error;
-        if (c.opens) {
-            EXPECT_TRUE(library.easyInit && library.multiCleanup && library.easySetopt);
-            continue;
-        }
-        EXPECT_NE(error.find(c.said), std::string::npos) << error;
-        EXPECT_EQ(library.easyInit, nullptr) << "nothing of a refused library is kept";
-    }
+TEST(CurlLibraryTest, TheSystemsLibraryOpensWithEveryFunctionARequestUses) {
+    CurlLibrary library;
     std::string error;
+    ASSERT_TRUE(OpenCurlLibrary("libcurl.so.4", library, &error)) << error;
+    EXPECT_TRUE(library.globalInit && library.easyInit && library.easySetopt &&
+                library.easyGetinfo && library.easyStrerror && library.easyCleanup &&
+                library.multiInit && library.multiAddHandle && library.multiRemoveHandle &&
+                library.multiPerform && library.multiInfoRead && library.multiCleanup);
+    EXPECT_FALSE(OpenCurlLibrary("libz.so.1", library, &error)) << "a library, but not this one";
+    EXPECT_NE(error.find("has no curl_global_init"), std::string::npos) << error;
     EXPECT_NE(Curl(&error), nullptr) << error;
 }
 
