@@ -1,9 +1,12 @@
-// Runs every registered benchmark and prints one ratio line per baseline/measured pair.
+// Runs the registered benchmarks (those --benchmark_filter leaves) and prints one ratio line per
+// baseline/measured pair that ran; --list-pairs prints the pairs' names instead, one a line.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "pairs.hpp"
 
@@ -22,6 +25,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            _seen.insert(run.run_name.function_name);
             if (run.error_occurred || run.iterations == 0) continue;
             _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
@@ -29,6 +33,9 @@ public:
 
     void PrintPairs() const {
         for (const auto& [pair, target] : Targets()) {
+            // A pair the filter left out says nothing; one that ran and failed says so.
+            if (!_seen.contains(pair + "/baseline") && !_seen.contains(pair + "/measured"))
+                continue;
             auto base = _seconds.find(pair + "/baseline");
             auto measured = _seconds.find(pair + "/measured");
             if (base == _seconds.end() || measured == _seconds.end() || base->second <= 0) {
@@ -42,12 +49,18 @@ public:
 
 private:
     std::map<std::string, double> _seconds;
+    std::set<std::string> _seen;
 };
 
 }  // namespace
 }  // namespace Bench
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--list-pairs") continue;
+        for (const auto& [pair, target] : Bench::Targets()) std::printf("%s\n", pair.c_str());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     Bench::PairReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
