@@ -3,6 +3,7 @@
 // it whose loading and binding would come before every first frame.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace Engine {
@@ -34,5 +35,19 @@ private:
     std::string _soname, _what, _failure;
     bool _kept = false;
 };
+
+// The functions `open(library, failure)` finds and starts, once for the process (a caller on
+// another thread meanwhile waits for the first); null, with the reason in `error`, when they
+// cannot be. Each call site keeps its own library.
+template <class Library, class Open>
+const Library* OpenedOnce(Open open, std::string* error) {
+    static std::once_flag once;
+    static Library library;
+    static bool ready = false;
+    static std::string failure;
+    std::call_once(once, [&] { ready = open(library, failure); });
+    if (!ready && error) *error = failure;
+    return ready ? &library : nullptr;
+}
 
 }  // namespace Engine

@@ -1,7 +1,5 @@
 #include "engine/image/jpeg_library.hpp"
 
-#include <mutex>
-
 #include "engine/device/shared_library.hpp"
 
 namespace Engine {
@@ -17,19 +15,14 @@ bool OpenJpegLibrary(const char* soname, JpegLibrary& out, std::string* error) {
 }
 
 const JpegLibrary* Jpeg(std::string* error) {
-    static std::once_flag once;
-    static JpegLibrary library;
-    static bool ready = false;
-    static std::string failure;
-    std::call_once(once, [] {
-        ready = OpenJpegLibrary("libSDL2_image-2.0.so.0", library, &failure);
-        if (ready && (library.init(IMG_INIT_JPG) & IMG_INIT_JPG) == 0) {
-            ready = false;
+    return OpenedOnce<JpegLibrary>(
+        [](JpegLibrary& library, std::string& failure) {
+            if (!OpenJpegLibrary("libSDL2_image-2.0.so.0", library, &failure)) return false;
+            if ((library.init(IMG_INIT_JPG) & IMG_INIT_JPG) != 0) return true;
             failure = "the JPEG library cannot start";
-        }
-    });
-    if (!ready && error) *error = failure;
-    return ready ? &library : nullptr;
+            return false;
+        },
+        error);
 }
 
 }  // namespace Engine

@@ -1,7 +1,5 @@
 #include "engine/web/curl_library.hpp"
 
-#include <mutex>
-
 #include "engine/device/shared_library.hpp"
 
 namespace Engine {
@@ -27,19 +25,14 @@ bool OpenCurlLibrary(const char* soname, CurlLibrary& out, std::string* error) {
 }
 
 const CurlLibrary* Curl(std::string* error) {
-    static std::once_flag once;
-    static CurlLibrary library;
-    static bool ready = false;
-    static std::string failure;
-    std::call_once(once, [] {
-        ready = OpenCurlLibrary("libcurl.so.4", library, &failure);
-        if (ready && library.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            ready = false;
+    return OpenedOnce<CurlLibrary>(
+        [](CurlLibrary& library, std::string& failure) {
+            if (!OpenCurlLibrary("libcurl.so.4", library, &failure)) return false;
+            if (library.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK) return true;
             failure = "the web library cannot start";
-        }
-    });
-    if (!ready && error) *error = failure;
-    return ready ? &library : nullptr;
+            return false;
+        },
+        error);
 }
 
 }  // namespace Engine

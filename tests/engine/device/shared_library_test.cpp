@@ -39,5 +39,40 @@ TEST(SharedLibraryTest, OpensALibraryWithEveryFunctionAndRefusesOneMissingOrInco
     }
 }
 
+// A library that cannot be opened is tried once: later callers get the first reason at once.
+TEST(SharedLibraryTest, ALibraryOpenedOnceIsTriedOnceAndKeepsItsReason) {
+    struct Library {
+        int opened = 0;
+    };
+    static int tries = 0;
+    auto refused = [](std::string* reason) {
+        return OpenedOnce<Library>(
+            [](Library&, std::string& failure) {
+                ++tries;
+                failure = "the test library cannot start";
+                return false;
+            },
+            reason);
+    };
+    EXPECT_EQ(refused(nullptr), nullptr);
+    std::string error;
+    auto again = [&] {
+        return OpenedOnce<Library>(
+            [](Library& library, std::string&) {
+                ++library.opened;
+                return true;
+            },
+            &error);
+    };
+    const Library* opened = again();
+    ASSERT_NE(opened, nullptr) << error;
+    EXPECT_EQ(again(), opened) << "the same library, opened once";
+    EXPECT_EQ(opened->opened, 1);
+    std::string reason;
+    EXPECT_EQ(refused(&reason), nullptr);
+    EXPECT_EQ(reason, "the test library cannot start");
+    EXPECT_EQ(tries, 1);
+}
+
 }  // namespace
 }  // namespace Engine
