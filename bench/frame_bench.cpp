@@ -1,8 +1,8 @@
 // A software frame of a played level at 1920 x 1080: level 4 played by its recorded solution in
 // the game's own runner (its start-up, its systems, the process as the game runs it), each frame
-// drawn off-screen by SDL's software renderer, against bare SDL making the very copies, fills
-// and clears of the pass's frames again on the same renderer (the same textures at the same
-// places, frame by frame). The sides alternate pass by pass; each prints what it drew.
+// drawn off-screen by SDL's software renderer, against bare SDL making the very copies, fills,
+// clears and clip limits of the pass's frames again on the same renderer (the same textures at
+// the same places, frame by frame). The sides alternate pass by pass; each prints what it drew.
 #include <unistd.h>
 
 #include <chrono>
@@ -53,7 +53,10 @@ struct PlayedLevel {
             error = "the video system does not draw through SDL";
             return false;
         }
-        // The frames before the first measured pass, for a first baseline pass.
+        // The frames before the first measured pass, for a first baseline pass. A texture let go
+        // in a pass (text that changed, a picture at a size no longer drawn) is kept until the
+        // pass has been replayed, so the replay copies it as the frame did.
+        renderer->KeepTexturesForReplay(true);
         pass.assign(kFramesPerPass, {});
         for (int i = 0; i < kWarmFrames; ++i) {
             const int slot = i - (kWarmFrames - kFramesPerPass);
@@ -68,6 +71,8 @@ struct PlayedLevel {
         // Noting a call costs a push onto a vector kept from the last pass: nothing beside the
         // frames' own work.
         for (Engine::DrawCallLog& log : pass) log.clear();
+        renderer->KeepTexturesForReplay(false);  // what the last pass let go
+        renderer->KeepTexturesForReplay(true);
         const auto start = Clock::now();
         for (int i = 0; i < kFramesPerPass; ++i) {
             renderer->RecordCalls(&pass[i]);
@@ -87,16 +92,22 @@ struct PlayedLevel {
     }
 
     std::map<std::string, double> Drawn(double count) const {
-        double copies = 0, turned = 0, fills = 0, pixels = 0;
+        double copies = 0, turned = 0, fills = 0, clips = 0, pixels = 0;
         for (const Engine::DrawCall& c : pass.back()) {
             copies += c.kind == Engine::DrawCall::Kind::Copy;
             turned += c.kind == Engine::DrawCall::Kind::CopyTurned;
             fills += c.kind == Engine::DrawCall::Kind::Fill;
-            if (c.kind != Engine::DrawCall::Kind::Clear) pixels += double(c.dest.w) * c.dest.h;
+            clips += c.kind == Engine::DrawCall::Kind::Clip;
+            if (c.kind != Engine::DrawCall::Kind::Clear && c.kind != Engine::DrawCall::Kind::Clip)
+                pixels += double(c.dest.w) * c.dest.h;
         }
-        return {{"frames", count},          {"copies", copies},
-                {"turned", turned},         {"fills", fills},
-                {"copy_mpx", pixels / 1e6}, {"world_frame", double(runner->FrameNumber())}};
+        return {{"frames", count},
+                {"copies", copies},
+                {"turned", turned},
+                {"fills", fills},
+                {"clips", clips},
+                {"copy_mpx", pixels / 1e6},
+                {"world_frame", double(runner->FrameNumber())}};
     }
 
     void Close() {

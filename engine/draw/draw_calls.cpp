@@ -3,12 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
 
 void Issue(SDL_Renderer* sdl, const DrawCall& c) {
     switch (c.kind) {
+        case DrawCall::Kind::Clip: {
+            const SDL_Rect r{int(c.dest.x), int(c.dest.y), int(c.dest.w), int(c.dest.h)};
+            SDL_RenderSetClipRect(sdl, c.dest.w < 0 ? nullptr : &r);
+            return;
+        }
         case DrawCall::Kind::Clear:
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
@@ -102,9 +108,39 @@ void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect
     piece(to, rows.bottom, true);
 }
 
+void LimitDrawing(SDL_Renderer* sdl, DrawCallLog* log, const Rect* limit) {
+    DrawCall c{DrawCall::Kind::Clip};
+    c.dest = {0, 0, -1, -1};
+    if (limit) {
+        const float left = std::round(limit->x), top = std::round(limit->y);
+        const float right = std::round(limit->x + limit->w),
+                    bottom = std::round(limit->y + limit->h);
+        c.dest = {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+    }
+    Note(sdl, log, c);
+}
+
 void Replay(SDL_Renderer* sdl, const DrawCallLog& log) {
     for (const DrawCall& c : log) Issue(sdl, c);
     SDL_RenderPresent(sdl);
+}
+
+void TextureBin::Keep(bool keep) {
+    _keep = keep;
+    if (!keep) Empty();
+}
+
+void TextureBin::Empty() {
+    for (SDL_Texture* texture : _kept) SDL_DestroyTexture(texture);
+    _kept.clear();
+}
+
+void LetGo(SDL_Texture* texture, TextureBin* bin) {
+    if (!texture) return;
+    if (bin && bin->_keep)
+        bin->_kept.push_back(texture);
+    else
+        SDL_DestroyTexture(texture);
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // copying the same textures to the same places. Internal to the drawing layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,10 +27,10 @@ struct TextureRows {
 };
 
 struct DrawCall {
-    enum class Kind { Clear, Fill, Copy, CopyTurned } kind;
+    enum class Kind { Clear, Fill, Copy, CopyTurned, Clip } kind;
     SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its cache keeps it
     Rect source{};                   // Copy: texture pixels (w 0: the whole texture)
-    Rect dest{};                     // pixels (Clear: unused)
+    Rect dest{};                     // pixels (Clear: unused; Clip: the limit, w < 0: none)
     double degrees = 0;              // CopyTurned: clockwise on screen, as SDL takes it
     Vec2 center{};                   // CopyTurned: the turning point within dest
     int flip = 0;                    // SDL_RendererFlip bits
@@ -38,6 +39,26 @@ struct DrawCall {
 };
 
 using DrawCallLog = std::vector<DrawCall>;
+
+// Where the drawing layer's textures go when it lets them go. Noted calls name their textures,
+// so while they may still be replayed the bin keeps what is let go, and destroys it once it is
+// no longer asked to keep.
+class TextureBin {
+public:
+    TextureBin() = default;
+    ~TextureBin() { Empty(); }
+    TextureBin(const TextureBin&) = delete;
+    TextureBin& operator=(const TextureBin&) = delete;
+
+    void Keep(bool keep);
+    void Empty();  // destroys what it keeps (before the renderer that made it goes)
+    std::size_t Kept() const { return _kept.size(); }
+
+private:
+    friend void LetGo(SDL_Texture* texture, TextureBin* bin);
+    bool _keep = false;
+    std::vector<SDL_Texture*> _kept;
+};
 
 // Each makes the SDL call and, with a log, notes it there.
 void ClearScreen(SDL_Renderer* sdl, DrawCallLog* log, std::uint8_t r, std::uint8_t g,
@@ -50,6 +71,10 @@ void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t
 void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
                  double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b, std::uint8_t a, const TextureRows& rows = {});
+// Destroys a texture, or hands it to `bin` while that keeps what it is given.
+void LetGo(SDL_Texture* texture, TextureBin* bin);
+// Limits what is drawn from now on to whole pixels of `limit` (none: the whole screen).
+void LimitDrawing(SDL_Renderer* sdl, DrawCallLog* log, const Rect* limit);
 // Makes the calls again, in order: a bare SDL frame of the same textures at the same places.
 void Replay(SDL_Renderer* sdl, const DrawCallLog& log);
 

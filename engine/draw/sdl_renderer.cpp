@@ -34,11 +34,11 @@ SdlRenderer::SdlRenderer(const VideoOptions& options) {
     _readable = options.readableFrames;
     if (!options.headless) OpenWindow(options);
     if (!_sdl) OpenOffscreen();
-    _textures = std::make_unique<TextureCache>(_sdl);
+    _textures = std::make_unique<TextureCache>(_sdl, &_bin);
     _ttf = TTF_Init() == 0;
     if (!_ttf) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
     _font = options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font;
-    _text = std::make_unique<TextDrawer>(_sdl, _font);
+    _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
 }
 
 void SdlRenderer::Resize(int width, int height) {
@@ -54,6 +54,7 @@ void SdlRenderer::Resize(int width, int height) {
     // Textures belong to the renderer they were made by.
     _text.reset();
     _textures.reset();
+    _bin.Empty();
     SDL_DestroyRenderer(_sdl);
     SDL_FreeSurface(_surface);
     _sdl = nullptr;
@@ -61,13 +62,14 @@ void SdlRenderer::Resize(int width, int height) {
     _width = width;
     _height = height;
     OpenOffscreen();
-    _textures = std::make_unique<TextureCache>(_sdl);
-    _text = std::make_unique<TextDrawer>(_sdl, _font);
+    _textures = std::make_unique<TextureCache>(_sdl, &_bin);
+    _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
 }
 
 SdlRenderer::~SdlRenderer() {
     _text.reset();
     _textures.reset();
+    _bin.Empty();
     if (_ttf) TTF_Quit();
     if (_target) SDL_DestroyTexture(_target);
     if (_sdl) SDL_DestroyRenderer(_sdl);
@@ -234,6 +236,10 @@ void SdlRenderer::RecordCalls(DrawCallLog* log) {
     _text->SetLog(log);
 }
 
+void SdlRenderer::KeepTexturesForReplay(bool keep) {
+    _bin.Keep(keep);
+}
+
 void SdlRenderer::Present(Image* capture) {
     Clear();
     if (capture && !ReadPixels(*capture)) *capture = {};
@@ -360,17 +366,9 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, float pixelSize, float wrap
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    if (!clip && !_clipped) return;
     _clipped = clip.has_value();
-    if (!clip) {
-        SDL_RenderSetClipRect(_sdl, nullptr);
-        return;
-    }
-    const auto left = static_cast<int>(std::lround(clip->x));
-    const auto top = static_cast<int>(std::lround(clip->y));
-    const auto right = static_cast<int>(std::lround(clip->x + clip->w));
-    const auto bottom = static_cast<int>(std::lround(clip->y + clip->h));
-    const SDL_Rect r{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    SDL_RenderSetClipRect(_sdl, &r);
+    LimitDrawing(_sdl, _calls, clip ? &*clip : nullptr);
 }
 
 bool SdlRenderer::CanShow(std::string_view utf8) {

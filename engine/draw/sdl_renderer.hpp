@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw/draw_calls.hpp"
 #include "engine/draw/renderer.hpp"
 #include "engine/draw/video_system.hpp"
 
@@ -50,8 +51,12 @@ public:
     SDL_Window* Window() const { return _window; }
     SDL_Renderer* Sdl() const { return _sdl; }
     // Notes every clear, fill and copy of the frames drawn from now on in `log` (null: stop).
-    // The textures noted belong to the renderer and stay valid while they are drawn.
+    // The textures noted belong to the renderer and stay valid while they are drawn, or for as
+    // long as it is asked to keep them for a replay.
     void RecordCalls(std::vector<DrawCall>* log);
+    // While on, the textures the renderer lets go stay valid, so calls noted earlier can be
+    // made again; off, those it kept go.
+    void KeepTexturesForReplay(bool keep);
     bool Fullscreen() const;
     void SetFullscreen(bool on);
     Vec2 WindowedSize() const;
@@ -84,6 +89,7 @@ private:
     bool _ttf = false;
     std::filesystem::path _font;
     std::vector<DrawCall>* _calls = nullptr;
+    TextureBin _bin;
     Vec2 _windowed;  // the window's size before it went full screen
     bool _clearPending = false;
     Color _clearColor;

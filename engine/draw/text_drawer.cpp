@@ -71,8 +71,8 @@ void Touch(Lru& lru, typename decltype(Lru::map)::iterator it) {
 
 }  // namespace
 
-TextDrawer::TextDrawer(SDL_Renderer* renderer, std::filesystem::path font)
-    : _renderer(renderer), _fontPath(std::move(font)) {}
+TextDrawer::TextDrawer(SDL_Renderer* renderer, std::filesystem::path font, TextureBin* bin)
+    : _renderer(renderer), _bin(bin), _fontPath(std::move(font)) {}
 
 TextDrawer::~TextDrawer() {
     for (auto& [key, value] : _lines.map) SDL_DestroyTexture(value.first.texture);
@@ -92,7 +92,7 @@ void TextDrawer::BeginFrame() {
     while (!_lines.order.empty()) {
         auto oldest = _lines.map.find(_lines.order.back());
         if (oldest->second.first.frame + kIdleFrames >= _frame) break;
-        SDL_DestroyTexture(oldest->second.first.texture);
+        LetGo(oldest->second.first.texture, _bin);
         _lines.map.erase(oldest);
         _lines.order.pop_back();
     }
@@ -214,7 +214,7 @@ const TextDrawer::LineTexture* TextDrawer::GetLine(const std::string& visual, in
     while (_lines.map.size() > kMaxLines) {
         auto oldest = _lines.map.find(_lines.order.back());
         if (oldest->second.first.frame == _frame) break;
-        SDL_DestroyTexture(oldest->second.first.texture);
+        LetGo(oldest->second.first.texture, _bin);
         _lines.map.erase(oldest);
         _lines.order.pop_back();
     }

@@ -22,6 +22,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace Engine {
 
 struct DrawCall;
+class TextureBin;
 
 class TextDrawer {
 public:
@@ -35,7 +36,8 @@ public:
     // trail of textures at every size it passed.
     static constexpr std::uint64_t kIdleFrames = 2;
 
-    TextDrawer(SDL_Renderer* renderer, std::filesystem::path font);
+    // Line textures it lets go go to `bin` (null: destroyed at once).
+    TextDrawer(SDL_Renderer* renderer, std::filesystem::path font, TextureBin* bin = nullptr);
     ~TextDrawer();
     TextDrawer(const TextDrawer&) = delete;
     TextDrawer& operator=(const TextDrawer&) = delete;
@@ -81,6 +83,7 @@ private:
     static int PixelSize(float pixelSize);
 
     SDL_Renderer* _renderer;
+    TextureBin* _bin;
     std::filesystem::path _fontPath;
     bool _fontWarned = false;
     std::uint64_t _frame = 0;

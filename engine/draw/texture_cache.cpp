@@ -39,7 +39,7 @@ SDL_Texture* TextureCache::Make(int width, int height, bool smooth) {
 }
 
 void TextureCache::Erase(std::unordered_map<Key, Entry, KeyHash>::iterator it) {
-    SDL_DestroyTexture(it->second.texture);
+    LetGo(it->second.texture, _bin);
     _bytes -= it->second.bytes;
     _recency.erase(it->second.place);
     if (it->first.width != 0) {

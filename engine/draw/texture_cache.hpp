@@ -56,7 +56,9 @@ public:
     // A vector picture is rasterised in bands of about this many bytes.
     static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 
-    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    // Textures it lets go go to `bin` (null: destroyed at once).
+    explicit TextureCache(SDL_Renderer* renderer, TextureBin* bin = nullptr)
+        : _renderer(renderer), _bin(bin) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -116,6 +118,7 @@ private:
     void Warn(const SpriteData& sprite, const std::string& message);
 
     SDL_Renderer* _renderer;
+    TextureBin* _bin;
     std::uint64_t _frame = 0;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     std::list<Key> _recency;  // most recently drawn first

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,8 +242,10 @@ TEST_F(Copies, TheClearIsSkippedOnlyUnderAnOpaquePictureCoveringTheScreen) {
                                                      {1, 1, 1, c.alpha});
         renderer->SetClip(std::nullopt);
         const Image frame = Frame();
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log[0].kind == DrawCall::Kind::Clear, c.cleared);
+        auto first = std::find_if(log.begin(), log.end(),
+                                  [](const DrawCall& d) { return d.kind != DrawCall::Kind::Clip; });
+        ASSERT_NE(first, log.end());
+        EXPECT_EQ(first->kind == DrawCall::Kind::Clear, c.cleared);
         // Whatever was skipped, no pixel shows what the last frame left: the corners are the
         // picture or the clear colour.
         const std::uint8_t* corner = frame.At(kW - 1, kH - 1);
@@ -261,6 +264,58 @@ TEST_F(Copies, TheClearIsSkippedOnlyUnderAnOpaquePictureCoveringTheScreen) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0].kind, DrawCall::Kind::Clear);
     EXPECT_EQ(empty.At(kW / 2, kH / 2)[1], 255);
+}
+
+TEST(TextureBinOfTheDrawingLayer, KeepsWhatIsLetGoOnlyWhileAskedTo) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    auto texture = [&] {
+        return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    };
+    TextureBin bin;
+    LetGo(texture(), &bin);  // not keeping: gone at once
+    EXPECT_EQ(bin.Kept(), 0u);
+    bin.Keep(true);
+    SDL_Texture* kept = texture();
+    LetGo(kept, &bin);
+    LetGo(nullptr, &bin);
+    EXPECT_EQ(bin.Kept(), 1u);
+    int w = 0;
+    EXPECT_EQ(SDL_QueryTexture(kept, nullptr, nullptr, &w, nullptr), 0);
+    EXPECT_EQ(w, 2);
+    bin.Keep(false);
+    EXPECT_EQ(bin.Kept(), 0u);
+    LetGo(texture(), nullptr);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// A frame noted for a replay and made again once the renderer has let its textures go (the
+// picture not drawn since): the replay leaves the frame's very pixels, its clip limit included.
+TEST_F(Copies, ANotedFrameReplaysAfterItsTexturesAreLetGo) {
+    auto picture = Bands({{6, kOpaqueRed}, {6, kHalfGreen}});
+    renderer->KeepTexturesForReplay(true);
+    renderer->BeginFrame({0, 0, 1, 1});
+    Stripes();
+    renderer->SetClip(Rect{0, 0, kW / 2, kH});
+    static_cast<Renderer&>(*renderer).DrawSprite(*picture, {10, 5, 24, 12});
+    renderer->SetClip(std::nullopt);
+    const Image original = Frame();
+    const DrawCallLog noted = log;
+    EXPECT_EQ(std::count_if(noted.begin(), noted.end(),
+                            [](const DrawCall& c) { return c.kind == DrawCall::Kind::Clip; }),
+              2);
+    for (std::uint64_t i = 0; i <= TextureCache::kIdleFrames + 1; ++i) {
+        renderer->BeginFrame({0, 0, 0, 1});
+        renderer->Present();
+    }
+    Replay(renderer->Sdl(), noted);
+    const Image replayed = Frame();
+    EXPECT_EQ(replayed.rgb, original.rgb);
+    // Right of the limit only the stripes and the clear show, as in the frame.
+    EXPECT_EQ(replayed.At(kW / 2 + 2, 8)[0], 0);
+    renderer->KeepTexturesForReplay(false);
 }
 
 }  // namespace
