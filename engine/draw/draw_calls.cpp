@@ -108,6 +108,17 @@ void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect
     piece(to, rows.bottom, true);
 }
 
+void CopyTopLeft(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
+                 std::uint8_t a) {
+    DrawCall c{DrawCall::Kind::Copy};
+    c.texture = texture;
+    c.source = {0, 0, dest.w, dest.h};
+    c.dest = dest;
+    c.a = a;
+    c.blend = true;
+    Note(sdl, log, c);
+}
+
 void LimitDrawing(SDL_Renderer* sdl, DrawCallLog* log, const Rect* limit) {
     DrawCall c{DrawCall::Kind::Clip};
     c.dest = {0, 0, -1, -1};

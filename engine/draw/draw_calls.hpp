@@ -71,6 +71,10 @@ void FillScreenRect(SDL_Renderer* sdl, DrawCallLog* log, Rect dest, std::uint8_t
 void CopyTexture(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
                  double degrees, const Vec2* center, int flip, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b, std::uint8_t a, const TextureRows& rows = {});
+// Blends the texture's top left dest.w x dest.h pixels 1:1 onto `dest` (whole pixels) at alpha
+// `a`.
+void CopyTopLeft(SDL_Renderer* sdl, DrawCallLog* log, SDL_Texture* texture, Rect dest,
+                 std::uint8_t a);
 // Destroys a texture, or hands it to `bin` while that keeps what it is given.
 void LetGo(SDL_Texture* texture, TextureBin* bin);
 // Limits what is drawn from now on to whole pixels of `limit` (none: the whole screen).

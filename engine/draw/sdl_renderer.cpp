@@ -11,6 +11,7 @@
 
 #include "engine/diag/log.hpp"
 #include "engine/draw/draw_calls.hpp"
+#include "engine/draw/fill_strips.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_data.hpp"
 #include "engine/draw/text_drawer.hpp"
@@ -39,6 +40,14 @@ SdlRenderer::SdlRenderer(const VideoOptions& options) {
     if (!_ttf) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
     _font = options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font;
     _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
+    MakeStrips();
+}
+
+void SdlRenderer::MakeStrips() {
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _strips = software ? std::make_unique<FillStrips>(_sdl, &_bin) : nullptr;
 }
 
 void SdlRenderer::Resize(int width, int height) {
@@ -52,6 +61,7 @@ void SdlRenderer::Resize(int width, int height) {
     }
     if (width == _width && height == _height) return;
     // Textures belong to the renderer they were made by.
+    _strips.reset();
     _text.reset();
     _textures.reset();
     _bin.Empty();
@@ -64,9 +74,11 @@ void SdlRenderer::Resize(int width, int height) {
     OpenOffscreen();
     _textures = std::make_unique<TextureCache>(_sdl, &_bin);
     _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
+    MakeStrips();
 }
 
 SdlRenderer::~SdlRenderer() {
+    _strips.reset();
     _text.reset();
     _textures.reset();
     _bin.Empty();
@@ -350,8 +362,21 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, Rect dest, float degrees, Vec
 void SdlRenderer::FillRect(Rect dest, Color color) {
     if (color.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
     Clear();
-    FillScreenRect(_sdl, _calls, dest, Byte(color.r), Byte(color.g), Byte(color.b),
-                   color.a >= 1 ? 255 : Byte(color.a));
+    const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b),
+                a = color.a >= 1 ? 255 : Byte(color.a);
+    if (a < 255 && _strips && dest.w * dest.h >= FillStrips::kMinArea && std::isfinite(dest.x) &&
+        std::isfinite(dest.y)) {
+        // The pixels SDL would fill: each of the corner's and the size's values cut to whole
+        // pixels, within the screen.
+        const int x = static_cast<int>(std::clamp(dest.x, -1e6f, 1e6f));
+        const int y = static_cast<int>(std::clamp(dest.y, -1e6f, 1e6f));
+        const int right = std::min(x + static_cast<int>(std::min(dest.w, 1e6f)), _width);
+        const int bottom = std::min(y + static_cast<int>(std::min(dest.h, 1e6f)), _height);
+        const int left = std::max(x, 0), top = std::max(y, 0);
+        if (_strips->Fill(_calls, left, top, right - left, bottom - top, r, g, b, a, _width))
+            return;
+    }
+    FillScreenRect(_sdl, _calls, dest, r, g, b, a);
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, Rect box, float pixelSize, Color color,

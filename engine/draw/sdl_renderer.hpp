@@ -20,6 +20,7 @@ struct SDL_Window;
 
 namespace Engine {
 
+class FillStrips;
 class TextDrawer;
 class TextureCache;
 struct DrawCall;
@@ -72,6 +73,7 @@ public:
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen();
+    void MakeStrips();
     void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
@@ -86,6 +88,7 @@ private:
     int _width = 0, _height = 0;  // pixels
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextDrawer> _text;
+    std::unique_ptr<FillStrips> _strips;  // software renderers: see-through fills
     bool _ttf = false;
     std::filesystem::path _font;
     std::vector<DrawCall>* _calls = nullptr;

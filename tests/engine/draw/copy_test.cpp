@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/draw/draw_calls.hpp"
+#include "engine/draw/fill_strips.hpp"
 #include "engine/draw/sdl_renderer.hpp"
 #include "engine/draw/sprite.hpp"
 #include "engine/draw/sprite_data.hpp"
@@ -264,6 +266,71 @@ TEST_F(Copies, TheClearIsSkippedOnlyUnderAnOpaquePictureCoveringTheScreen) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0].kind, DrawCall::Kind::Clear);
     EXPECT_EQ(empty.At(kW / 2, kH / 2)[1], 255);
+}
+
+// A large see-through fill is made as copies of a strip of its colour: the same pixels as SDL's
+// own blended fill (to one step of rounding a channel), wherever the rectangle lies.
+TEST(SeeThroughFills, LeaveThePixelsOfSdlsOwnBlendedFill) {
+    constexpr int kW = 300, kH = 200;  // wider than a strip is tall, taller than two strips
+    VideoOptions options;
+    options.headless = true;
+    options.width = kW;
+    options.height = kH;
+    SdlRenderer renderer(options);
+    DrawCallLog log;
+    renderer.RecordCalls(&log);
+    struct Case {
+        const char* name;
+        Rect place;
+        Color color;
+    };
+    const Case cases[] = {
+        {"the whole screen, a dim", {0, 0, kW, kH}, {0.1f, 0.1f, 0.2f, 0.45f}},
+        {"fractional corners", {10.6f, 20.4f, 150.7f, 140.2f}, {1, 0.5f, 0, 0.3f}},
+        {"beyond every edge", {-40, -30, kW + 90, kH + 70}, {0, 1, 1, 0.8f}},
+        {"partly off the right and bottom", {200, 120, 400, 300}, {1, 1, 1, 0.55f}},
+    };
+    auto stripes = [&] {
+        for (int x = 0; x < kW; x += 6)
+            static_cast<Renderer&>(renderer).FillRect({float(x), 0, 3, float(kH)},
+                                                      {0.9f, 0.2f, 0.4f, 1});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.BeginFrame({0.2f, 0.6f, 0.3f, 1});
+        stripes();
+        log.clear();
+        static_cast<Renderer&>(renderer).FillRect(c.place, c.color);
+        ASSERT_FALSE(log.empty());
+        for (const DrawCall& d : log) {
+            EXPECT_EQ(d.kind, DrawCall::Kind::Copy);  // not a fill
+            EXPECT_LE(d.dest.h, FillStrips::kRows);
+        }
+        const Image strips = renderer.Capture();
+
+        renderer.BeginFrame({0.2f, 0.6f, 0.3f, 1});
+        stripes();
+        SDL_Renderer* sdl = renderer.Sdl();
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, Uint8(c.color.r * 255 + 0.5f), Uint8(c.color.g * 255 + 0.5f),
+                               Uint8(c.color.b * 255 + 0.5f), Uint8(c.color.a * 255 + 0.5f));
+        const SDL_FRect d{c.place.x, c.place.y, c.place.w, c.place.h};
+        SDL_RenderFillRectF(sdl, &d);
+        const Image own = renderer.Capture();
+        ASSERT_EQ(strips.rgb.size(), own.rgb.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < own.rgb.size(); ++i)
+            worst = std::max(worst, std::abs(int(strips.rgb[i]) - int(own.rgb[i])));
+        EXPECT_LE(worst, 1);
+    }
+    // A small one stays SDL's fill; an opaque one is set, not blended.
+    log.clear();
+    static_cast<Renderer&>(renderer).FillRect({5, 5, 20, 20}, {1, 0, 0, 0.5f});
+    static_cast<Renderer&>(renderer).FillRect({0, 0, kW, kH}, {1, 0, 0, 1});
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].kind, DrawCall::Kind::Fill);
+    EXPECT_EQ(log[1].kind, DrawCall::Kind::Fill);
+    renderer.RecordCalls(nullptr);
 }
 
 TEST(TextureBinOfTheDrawingLayer, KeepsWhatIsLetGoOnlyWhileAskedTo) {
