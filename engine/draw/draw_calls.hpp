@@ -28,7 +28,7 @@ struct TextureRows {
 
 struct DrawCall {
     enum class Kind { Clear, Fill, Copy, CopyTurned, Clip } kind;
-    SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its cache keeps it
+    SDL_Texture* texture = nullptr;  // Copy and CopyTurned; valid while its owner keeps it
     Rect source{};                   // Copy: texture pixels (w 0: the whole texture)
     Rect dest{};                     // pixels (Clear: unused; Clip: the limit, w < 0: none)
     double degrees = 0;              // CopyTurned: clockwise on screen, as SDL takes it

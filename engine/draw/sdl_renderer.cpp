@@ -35,18 +35,18 @@ SdlRenderer::SdlRenderer(const VideoOptions& options) {
     _readable = options.readableFrames;
     if (!options.headless) OpenWindow(options);
     if (!_sdl) OpenOffscreen();
-    _textures = std::make_unique<TextureCache>(_sdl, &_bin);
     _ttf = TTF_Init() == 0;
     if (!_ttf) Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
     _font = options.font.empty() ? std::filesystem::path(kDefaultFont) : options.font;
-    _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
-    MakeStrips();
+    MakeTextureOwners();
 }
 
-void SdlRenderer::MakeStrips() {
+void SdlRenderer::MakeTextureOwners() {
     SDL_RendererInfo info{};
     const bool software =
         SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _textures = std::make_unique<TextureCache>(_sdl, &_bin, !software);
+    _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
     _strips = software ? std::make_unique<FillStrips>(_sdl, &_bin) : nullptr;
 }
 
@@ -72,9 +72,7 @@ void SdlRenderer::Resize(int width, int height) {
     _width = width;
     _height = height;
     OpenOffscreen();
-    _textures = std::make_unique<TextureCache>(_sdl, &_bin);
-    _text = std::make_unique<TextDrawer>(_sdl, _font, &_bin);
-    MakeStrips();
+    MakeTextureOwners();
 }
 
 SdlRenderer::~SdlRenderer() {

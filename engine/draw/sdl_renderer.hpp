@@ -73,7 +73,9 @@ public:
 private:
     void OpenWindow(const VideoOptions& options);
     void OpenOffscreen();
-    void MakeStrips();
+    // The textures' owners for the present SDL renderer: pictures (at their raster scale only
+    // where stretching is free), lines of text, see-through fills (software renderers).
+    void MakeTextureOwners();
     void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);

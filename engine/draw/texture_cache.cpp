@@ -219,9 +219,10 @@ CachedTexture TextureCache::Insert(const Key& key, CachedTexture texture, std::s
 CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float height, bool grey) {
     Key key{sprite.Serial(), 0, 0, grey};
     const bool vector = sprite.GetKind() == SpriteData::Kind::Vector;
+    const float rasterScale = _scaledRasters ? sprite.RasterScale() : Sprite::kSharp;
     if (vector) {
-        key.width = RasterSize(width * sprite.RasterScale());
-        key.height = RasterSize(height * sprite.RasterScale());
+        key.width = RasterSize(width * rasterScale);
+        key.height = RasterSize(height * rasterScale);
         const ImageLimits limits;
         const double area = double(key.width) * key.height * 4;
         if (key.width > limits.maxSide || key.height > limits.maxSide ||
@@ -268,7 +269,7 @@ CachedTexture TextureCache::Get(const SpriteData& sprite, float width, float hei
         std::string error;
         RowScan scan(key.width, key.height);
         const bool drawn = sprite.RasteriseBands(
-            key.width, key.height, bandRows, sprite.RasterScale() < 1,
+            key.width, key.height, bandRows, rasterScale < 1,
             [&](Argb& band, int firstRow, int rows) {
                 if (grey) Desaturate(band);
                 scan.Add(band, firstRow);

@@ -56,9 +56,13 @@ public:
     // A vector picture is rasterised in bands of about this many bytes.
     static constexpr std::size_t kBandBytes = std::size_t(256) << 10;
 
-    // Textures it lets go go to `bin` (null: destroyed at once).
-    explicit TextureCache(SDL_Renderer* renderer, TextureBin* bin = nullptr)
-        : _renderer(renderer), _bin(bin) {}
+    // Textures it lets go go to `bin` (null: destroyed at once). A picture's raster scale is
+    // honoured only with `scaledRasters`: where a stretched copy costs what a copy pixel for
+    // pixel does (a GPU), not on SDL's software renderer, whose stretch takes several times as
+    // long.
+    explicit TextureCache(SDL_Renderer* renderer, TextureBin* bin = nullptr,
+                          bool scaledRasters = true)
+        : _renderer(renderer), _bin(bin), _scaledRasters(scaledRasters) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -68,7 +72,7 @@ public:
     void BeginFrame();
     // A texture for drawing `sprite` at width x height pixels; null when none can be made (said
     // once per sprite in the log). Vector pictures are rasterised at RasterSize of each side
-    // times the picture's RasterScale.
+    // times the picture's RasterScale (where honoured).
     CachedTexture Get(const SpriteData& sprite, float width, float height, bool grey);
 
     // The pixel size a vector picture drawn `pixels` wide is rasterised at: the whole pixels it
@@ -119,6 +123,7 @@ private:
 
     SDL_Renderer* _renderer;
     TextureBin* _bin;
+    bool _scaledRasters;
     std::uint64_t _frame = 0;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     std::list<Key> _recency;  // most recently drawn first

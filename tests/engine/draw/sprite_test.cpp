@@ -478,6 +478,44 @@ TEST(TextureCacheSizes, AnUnturnedVectorPictureIsCopiedOneToOne) {
     Sprite::ClearCache();
 }
 
+// A picture's raster scale holds where stretching is free; SDL's software renderer, which stretches
+// slowly, draws it sharp at its drawn size and so copies it 1:1.
+TEST(TextureCacheSizes, ARasterScaleHoldsOnlyWhereStretchingIsFree) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    auto half = std::dynamic_pointer_cast<const SpriteData>(Sprite::Load(kQuadrants, 0.5f));
+    ASSERT_TRUE(half);
+    auto sizeOf = [&](bool scaledRasters) {
+        TextureCache cache(sdl, nullptr, scaledRasters);
+        CachedTexture t = cache.Get(*half, 100, 60, false);
+        int w = 0, h = 0;
+        if (t) SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    EXPECT_EQ(sizeOf(true), std::pair(50, 30));
+    EXPECT_EQ(sizeOf(false), std::pair(100, 60));
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+
+    VideoOptions options;
+    options.headless = true;
+    options.width = 320;
+    options.height = 240;
+    SdlRenderer renderer(options);
+    DrawCallLog log;
+    renderer.RecordCalls(&log);
+    static_cast<Renderer&>(renderer).DrawSprite(*half, {10, 10, 100, 60});
+    renderer.RecordCalls(nullptr);
+    ASSERT_FALSE(log.empty());
+    int w = 0, h = 0;
+    SDL_QueryTexture(log.back().texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 60);
+    half.reset();
+    Sprite::ClearCache();
+}
+
 // A texture cache over a small software renderer.
 class TextureCacheTest : public ::testing::Test {
 protected:
