@@ -61,7 +61,8 @@ public:
         for (int i = 0; i < 240; ++i) _runner->Frame();  // the loads have ended
         AdsController::ShowBanner();
         for (int i = 0; i < 60; ++i) _runner->Frame();
-        if (ads && !Active())
+        _active = Active();
+        if (ads && !_active)
             std::fprintf(stderr, "ads bench: the ads layer is not as it should be measured\n");
     }
     ~AdsGame() {
@@ -74,6 +75,7 @@ public:
         std::filesystem::remove_all(_data, ignored);
     }
     void Frame() { _runner->Frame(); }
+    bool Shown() const { return _active; }
 
 private:
     // Adapters started, the first network's top strip on screen, a retry pending.
@@ -89,32 +91,50 @@ private:
 
     std::filesystem::path _data;
     std::unique_ptr<Engine::Runner> _runner;
+    bool _active = false;
 };
 
-// Made for every run of a case and gone at its end: the store and the ad layer are the
-// process's own, so only one game can be running.
-void FrameBaseline(benchmark::State& state) {
-    AdsGame game(false);
-    for (auto _ : state) game.Frame();
+constexpr int kFramesPerPass = 300;  // timed, after the game's own warm-up
+constexpr int kPasses = 7;           // a side
+
+struct Sides {
+    double frames[2] = {0, 0};  // timed frames: without ads, with them
+    double shown = 0;           // passes with the ads layer as it should be measured
+};
+
+// A game made for the pass and gone at its end: the store and the ad layer are the process's
+// own, so only one game can be running, and the sides alternate pass by pass rather than frame
+// by frame. Seconds a frame.
+double Pass(Sides& sides, bool ads) {
+    AdsGame game(ads);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesPerPass; ++i) game.Frame();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sides.frames[ads] += kFramesPerPass;
+    sides.shown += ads && game.Shown();
+    return seconds / kFramesPerPass;
 }
 
-void FrameMeasured(benchmark::State& state) {
-    AdsGame game(true);
-    for (auto _ : state) game.Frame();
-}
-
-// Two seconds of frames a case: the difference sought is a few per cent, well inside what a
-// busy machine does to a short run.
+// The difference sought is a few per cent, well inside what a busy machine does to one run of
+// each side; the median of alternating passes is not moved by a spike in one of them.
 const bool registered = [] {
-    benchmark::RegisterBenchmark("ads_frame/baseline", FrameBaseline)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(2.0);
-    benchmark::RegisterBenchmark("ads_frame/measured", FrameMeasured)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(2.0);
+    Bench::RegisterInterleaved("ads_frame", 1.05, [] {
+        auto sides = std::make_shared<Sides>();
+        Bench::InterleavedPair pair;
+        pair.passes = kPasses;
+        pair.baseline = [sides] { return Pass(*sides, false); };
+        pair.measured = [sides] { return Pass(*sides, true); };
+        pair.baselineCounters = [sides] {
+            return std::map<std::string, double>{{"frames", sides->frames[0]}};
+        };
+        pair.measuredCounters = [sides] {
+            return std::map<std::string, double>{{"frames", sides->frames[1]},
+                                                 {"ads_shown", sides->shown}};
+        };
+        return pair;
+    });
     return true;
 }();
 
 }  // namespace
-
-NR_BENCH_TARGET("ads_frame", 1.05);
