@@ -448,14 +448,19 @@ TEST(TextureCacheSizes, AVectorPictureIsRasterisedAtTheWholePixelsItCovers) {
     for (const auto& c : cases) EXPECT_EQ(TextureCache::RasterSize(c.pixels), c.size) << c.pixels;
 }
 
+// An off-screen renderer's options, of that size.
+VideoOptions OffScreen(int width, int height) {
+    VideoOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    return options;
+}
+
 // What the renderer hands SDL for a picture drawn unturned at a fractional place: whole pixels,
 // and a texture of exactly that size, so SDL copies it without scaling.
 TEST(TextureCacheSizes, AnUnturnedVectorPictureIsCopiedOneToOne) {
-    VideoOptions options;
-    options.headless = true;
-    options.width = 320;
-    options.height = 240;
-    SdlRenderer renderer(options);
+    SdlRenderer renderer(OffScreen(320, 240));
     DrawCallLog log;
     renderer.RecordCalls(&log);
     auto svg = Sprite::Load(kQuadrants);
@@ -498,11 +503,7 @@ TEST(TextureCacheSizes, ARasterScaleHoldsOnlyWhereStretchingIsFree) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 
-    VideoOptions options;
-    options.headless = true;
-    options.width = 320;
-    options.height = 240;
-    SdlRenderer renderer(options);
+    SdlRenderer renderer(OffScreen(320, 240));
     DrawCallLog log;
     renderer.RecordCalls(&log);
     static_cast<Renderer&>(renderer).DrawSprite(*half, {10, 10, 100, 60});
