@@ -44,16 +44,13 @@ SDL_Texture* FillStrips::Of(std::uint32_t rgb, int width) {
 
 bool FillStrips::Fill(DrawCallLog* log, int x, int y, int w, int h, std::uint8_t r, std::uint8_t g,
                       std::uint8_t b, std::uint8_t a, int screenWidth) {
-    if (w <= 0 || h <= 0 || screenWidth <= 0) return true;
-    const int width = std::min(w, screenWidth);
+    w = std::min(w, screenWidth);
+    if (w <= 0 || h <= 0) return true;
     SDL_Texture* strip = Of(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b, screenWidth);
     if (!strip) return false;
     for (int top = y; top < y + h; top += kRows)
-        for (int left = x; left < x + w; left += width)
-            CopyTopLeft(_sdl, log, strip,
-                        {float(left), float(top), float(std::min(width, x + w - left)),
-                         float(std::min(kRows, y + h - top))},
-                        a);
+        CopyTopLeft(_sdl, log, strip,
+                    {float(x), float(top), float(w), float(std::min(kRows, y + h - top))}, a);
     return true;
 }
 

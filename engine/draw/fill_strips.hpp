@@ -28,7 +28,8 @@ public:
     FillStrips& operator=(const FillStrips&) = delete;
 
     // Blends colour r, g, b at alpha `a` over [x, x + w) x [y, y + h), whole pixels within a
-    // screen `screenWidth` pixels wide; false (nothing drawn) when no strip can be made.
+    // screen `screenWidth` pixels wide (a strip's width; w goes no further); false (nothing
+    // drawn) when no strip can be made.
     bool Fill(DrawCallLog* log, int x, int y, int w, int h, std::uint8_t r, std::uint8_t g,
               std::uint8_t b, std::uint8_t a, int screenWidth);
 

@@ -50,6 +50,13 @@ void SdlRenderer::MakeTextureOwners() {
     _strips = software ? std::make_unique<FillStrips>(_sdl, &_bin) : nullptr;
 }
 
+void SdlRenderer::DropTextureOwners() {
+    _strips.reset();
+    _text.reset();
+    _textures.reset();
+    _bin.Empty();
+}
+
 void SdlRenderer::Resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
@@ -61,10 +68,7 @@ void SdlRenderer::Resize(int width, int height) {
     }
     if (width == _width && height == _height) return;
     // Textures belong to the renderer they were made by.
-    _strips.reset();
-    _text.reset();
-    _textures.reset();
-    _bin.Empty();
+    DropTextureOwners();
     SDL_DestroyRenderer(_sdl);
     SDL_FreeSurface(_surface);
     _sdl = nullptr;
@@ -76,10 +80,7 @@ void SdlRenderer::Resize(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    _strips.reset();
-    _text.reset();
-    _textures.reset();
-    _bin.Empty();
+    DropTextureOwners();
     if (_ttf) TTF_Quit();
     if (_target) SDL_DestroyTexture(_target);
     if (_sdl) SDL_DestroyRenderer(_sdl);

@@ -76,6 +76,8 @@ private:
     // The textures' owners for the present SDL renderer: pictures (at their raster scale only
     // where stretching is free), lines of text, see-through fills (software renderers).
     void MakeTextureOwners();
+    // Destroys them and every texture they let go, before the SDL renderer goes.
+    void DropTextureOwners();
     void SetIcon(const std::filesystem::path& svg);
     void SyncTarget();
     bool ReadPixels(Image& image);
